@@ -1,0 +1,72 @@
+# Small helpers so that every folder of src/ is one library and every folder of tests/ one test program.
+
+set(NY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(NY_WERROR)
+  list(APPEND NY_WARNINGS -Werror)
+endif()
+
+if(NY_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(NY_FUZZ OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(NY_FUZZ ON)
+endif()
+
+# ny_library(NAME DIR DEPS ...): a static library of every .cpp file in DIR.
+function(ny_library name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${NY_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# ny_test(NAME DEPS ...): one GoogleTest program of every *_test.cpp file in the current folder.
+function(ny_test name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(test_${name} ${srcs})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(test_${name} PRIVATE ${NY_WARNINGS})
+  target_compile_definitions(test_${name} PRIVATE
+    NY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    NY_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+    NY_BINARY="$<TARGET_FILE:nitroyard>")
+  target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "NY_TEST=1")
+endfunction()
+
+# ny_bench(NAME SOURCES DEPS ...): a Google Benchmark program; built, never run by CTest.
+function(ny_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${A_SOURCES})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(bench_${name} PRIVATE ${NY_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+endfunction()
+
+# ny_fuzz(NAME SOURCES DEPS ...): a libFuzzer target, only when clang builds.
+function(ny_fuzz name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(NY_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+# Adds each listed subfolder that has a CMakeLists.txt, so folders can arrive one at a time.
+function(ny_subdirs)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
