@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// Something loaded from a file under assets/ (or generated), shared by everything that uses it.
+// Each kind (sprite, texture, material, audio clip, animation clip, font) derives from it and names
+// its kind in `kAssetKind`.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string path;  // relative to the assets folder; empty for generated assets
+};
+
+// Loads one asset kind from a path relative to the assets folder. On failure it returns null and
+// says why in `error`.
+using AssetLoader = std::function<std::shared_ptr<Asset>(const std::string& path, std::string& error)>;
+
+void registerAssetLoader(const std::string& kind, AssetLoader loader);
+// Loads (or returns the already loaded) asset of a kind; null with `error` set when it cannot.
+std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& path, std::string& error);
+// Forgets every cached asset (a new assets folder, tests).
+void clearAssetCache();
+
+}  // namespace platform

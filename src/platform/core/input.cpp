@@ -1,0 +1,56 @@
+#include "platform/core/input.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
+    "Return", "Escape", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "LeftShift", "R", "P", "F11"};
+
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        if (kNames[i] == name) {
+            return static_cast<Key>(i);
+        }
+    }
+    if (name == "Enter") {
+        return Key::Return;
+    }
+    if (name == "Shift") {
+        return Key::LeftShift;
+    }
+    return std::nullopt;
+}
+
+std::string_view keyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+
+void Input::press(Key key) {
+    if (!held_[index(key)]) {
+        pressed_[index(key)] = true;
+    }
+    held_[index(key)] = true;
+}
+
+void Input::release(Key key) {
+    if (held_[index(key)]) {
+        released_[index(key)] = true;
+    }
+    held_[index(key)] = false;
+}
+
+void Input::endFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+}
+
+void Input::releaseAll() {
+    for (size_t i = 0; i < held_.size(); ++i) {
+        if (held_[i]) {
+            released_[i] = true;
+        }
+        held_[i] = false;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+// Keys the game and the driving controls read. The front end or an input script feeds them.
+enum class Key : uint8_t {
+    Return,
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    LeftShift,
+    R,
+    P,
+    F11,
+    Count
+};
+
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+// Key state of the current frame, plus the analogue inputs of a phone (tilt) and a gamepad.
+class Input {
+public:
+    // Held from press to release.
+    bool held(Key key) const { return held_[index(key)]; }
+    // Went down / up during this frame.
+    bool pressed(Key key) const { return pressed_[index(key)]; }
+    bool released(Key key) const { return released_[index(key)]; }
+
+    void press(Key key);
+    void release(Key key);
+    // Clears the this-frame flags; the world calls it at the end of each frame.
+    void endFrame();
+    void releaseAll();
+
+    // Device tilt as an acceleration in g: x to the right, y up the screen, z out of it.
+    Vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(Vec3 a) { acceleration_ = a; }
+
+    // A gamepad's steering axis (-1..1) and its throttle and brake triggers (0..1).
+    float padSteer = 0;
+    float padThrottle = 0;
+    float padBrake = 0;
+    bool padBoost = false;
+    bool padHandbrake = false;
+
+private:
+    static size_t index(Key key) { return static_cast<size_t>(key); }
+
+    std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> released_{};
+    Vec3 acceleration_{0, 0, -1};
+};
+
+}  // namespace platform
