@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileErrorKind {
+    BadName,      // not a plain file name inside the folder ("..", a separator, an absolute path)
+    NotFound,     // no such file
+    ReadFailed,   // exists but cannot be read, is not a regular file, or is too large
+    WriteFailed,  // cannot be written or replaced
+    NoFolder,     // the data folder cannot be found, created or written
+};
+
+struct FileError {
+    FileErrorKind kind = FileErrorKind::ReadFailed;
+    std::filesystem::path path;  // the file or folder concerned
+    std::string message;         // a whole sentence naming the path and the reason
+};
+
+// Replaces the file at `path` so that a crash at any moment leaves either the old or the new
+// content: the bytes go to a temporary file beside it, are flushed to the device, renamed over
+// the target, and the folder is flushed so the rename itself is durable. On failure returns
+// false with the reason in `why` (when given) and leaves no temporary file behind; when only the
+// final flush of the folder fails, the new content is already in place.
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why);
+
+// The game's persistent data folder (preference store, save file, debug log, analytics), and the
+// file operations the game performs in it. Every name is a plain file name inside the folder;
+// names that would lead out of it are refused.
+class DataFolder {
+public:
+    // Largest file readFile returns; the game's files are far smaller, so anything bigger is bad.
+    static constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
+
+    // Resolves the folder (`explicitDir` when not empty, else $XDG_DATA_HOME/nitroyard, else
+    // ~/.local/share/nitroyard), creates it with its parents and checks that it can be written.
+    static std::optional<DataFolder> open(const std::filesystem::path& explicitDir,
+                                          FileError* error = nullptr);
+
+    // Where open would put the folder, without touching the disk.
+    static std::optional<std::filesystem::path> resolve(const std::filesystem::path& explicitDir,
+                                                        FileError* error = nullptr);
+
+    // True for names that stay inside the folder: not empty, not "." or "..", no separator.
+    static bool isPlainName(std::string_view name);
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The full path of a file in the folder, for code that opens it itself (the log's append).
+    std::optional<std::filesystem::path> file(std::string_view name, FileError* error = nullptr) const;
+
+    bool exists(std::string_view name) const;
+    std::optional<std::string> readFile(std::string_view name, FileError* error = nullptr) const;
+    bool writeFileAtomic(std::string_view name, std::string_view bytes, FileError* error = nullptr) const;
+
+private:
+    explicit DataFolder(std::filesystem::path path) : path_(std::move(path)) {}
+
+    std::filesystem::path path_;
+};
+
+}  // namespace platform

@@ -1,0 +1,450 @@
+#include "platform/store/prefs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/store/data_folder.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks the file as ours, so a database of some other program in its place counts as a wrong
+// schema instead of being read as preferences.
+constexpr int kApplicationId = 0x4E595046;  // "NYPF"
+constexpr int kSchemaVersion = 1;
+
+// The value column has no declared type, so SQLite keeps each value's own kind (integer or text)
+// instead of converting "12" to 12.
+constexpr const char* kCreateSchema =
+    "BEGIN;"
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    "PRAGMA application_id = 1314476102;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1314476102);
+
+// The files SQLite may keep beside the store; they belong to it and move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::string quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
+
+// An empty string_view may have a null data pointer, which SQLite would store as NULL.
+const char* textOf(std::string_view s) {
+    return s.data() ? s.data() : "";
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt_); }
+    bool ok() const { return rc_ == SQLITE_OK; }
+    int rc() const { return rc_; }
+    sqlite3_stmt* get() const { return stmt_; }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() {
+        rc_ = sqlite3_step(stmt_);
+        return rc_;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+// What went wrong while opening a store file.
+struct Failure {
+    int rc = SQLITE_OK;
+    std::string why;
+    bool wrongSchema = false;
+};
+
+// Damage is a property of the file; anything else (locked by another copy of the game, a full
+// disk, a read-only folder) leaves the file where it is.
+bool isDamage(const Failure& f, bool fileExists) {
+    int primary = f.rc & 0xff;
+    return f.wrongSchema || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+           (primary == SQLITE_CANTOPEN && fileExists);
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+bool anyExists(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir / name, ec))) {
+        return true;
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        if (fs::exists(fs::symlink_status(dir / (name + suffix), ec))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Renames the store and its companion files to `<name>.damaged-<time>` (the companions keep
+// their suffix, so SQLite can open the set aside copy as it was). Nothing is deleted.
+bool setAside(const fs::path& file, std::string* asideName, std::string* why) {
+    fs::path dir = file.parent_path();
+    std::string base = file.filename().string() + ".damaged-" + timestamp();
+    std::string name = base;
+    for (int n = 1; anyExists(dir, name); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(file, dir / name, ec);
+    if (ec) {
+        *why = "cannot rename it to " + name + ": " + ec.message();
+        return false;
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::path companion = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(companion, ec))) {
+            continue;
+        }
+        // A log left behind would be replayed into the fresh store, so it must go too.
+        fs::rename(companion, dir / (name + suffix), ec);
+        if (ec) {
+            *why = "cannot rename " + companion.filename().string() + " beside it: " + ec.message();
+            return false;
+        }
+    }
+    *asideName = name;
+    return true;
+}
+
+// Looked at before SQLite opens the file, so that a file that is no database at all is set aside
+// exactly as it was found, with whatever lies beside it.
+bool hasDatabaseHeader(const std::string& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+        // Not readable as a file (a folder, no permission): SQLite reports what it is.
+        return true;
+    }
+    char head[sizeof kMagic] = {};
+    std::size_t n = std::fread(head, 1, sizeof head, in);
+    std::fclose(in);
+    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+std::optional<std::int64_t> pragmaInt(sqlite3* db, const char* sql, Failure* failure) {
+    Statement st(db, sql);
+    if (st.ok() && st.step() == SQLITE_ROW) {
+        return sqlite3_column_int64(st.get(), 0);
+    }
+    *failure = {st.rc(), std::string(sql) + ": " + sqlite3_errmsg(db)};
+    return std::nullopt;
+}
+
+std::unique_ptr<Prefs>& installed() {
+    static std::unique_ptr<Prefs> store;
+    return store;
+}
+
+}  // namespace
+
+Prefs::Prefs() = default;
+
+Prefs::~Prefs() {
+    detach();
+}
+
+void Prefs::detach() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::unique_ptr<Prefs> Prefs::open(const DataFolder& folder) {
+    auto store = std::make_unique<Prefs>();
+    fs::path file = folder.path() / kFileName;
+    std::string why;
+    bool damaged = false;
+    if (store->attach(file.string(), &why, &damaged)) {
+        return store;
+    }
+    if (damaged) {
+        std::string asideName;
+        std::string asideWhy;
+        if (!setAside(file, &asideName, &asideWhy)) {
+            log::warn("store", "the preference store " + file.string() + " is damaged (" + why +
+                                   ") and cannot be set aside (" + asideWhy + ")");
+        } else {
+            log::warn("store", "the preference store " + file.string() + " is damaged (" + why +
+                                   "); set aside as " + asideName + ", starting with an empty store");
+            if (store->attach(file.string(), &why, &damaged)) {
+                return store;
+            }
+        }
+    }
+    log::warn("store", "cannot use the preference store " + file.string() + " (" + why +
+                           "); preferences are kept in memory for this run only");
+    return store;
+}
+
+bool Prefs::attach(const std::string& file, std::string* why, bool* damaged) {
+    std::error_code ec;
+    bool fileExists = fs::exists(fs::symlink_status(file, ec));
+    Failure failure;
+    auto fail = [&](sqlite3* db) {
+        sqlite3_close_v2(db);
+        *why = failure.why;
+        *damaged = isDamage(failure, fileExists);
+        return false;
+    };
+
+    if (fileExists && !hasDatabaseHeader(file)) {
+        failure = {SQLITE_NOTADB, "file is not a database"};
+        return fail(nullptr);
+    }
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        failure = {rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        return fail(db);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Another copy of the game may hold the file for a moment.
+    sqlite3_busy_timeout(db, 1000);
+    // Until the file is known to be sound, closing it must not fold the log into it and delete it.
+    int persistLog = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+
+    // Nothing is written before the file is known to be ours: a database of another program, or
+    // of a later version of the game, is set aside exactly as it was found. The first statement
+    // reads the file header, so a file that is not a database fails here.
+    {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check.ok() || check.step() != SQLITE_ROW) {
+            failure = {check.rc(), sqlite3_errmsg(db)};
+            return fail(db);
+        }
+        const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
+        std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        if (text != "ok") {
+            // The check lists every damaged page under a heading; the first finding is enough.
+            if (text.rfind("***", 0) == 0 && text.find('\n') != std::string::npos) {
+                text.erase(0, text.find('\n') + 1);
+            }
+            text = text.substr(0, std::min(text.find('\n'), std::size_t{160}));
+            failure = {SQLITE_CORRUPT, "integrity check: " + text};
+            return fail(db);
+        }
+    }
+
+    std::optional<std::int64_t> appId = pragmaInt(db, "PRAGMA application_id", &failure);
+    std::optional<std::int64_t> version =
+        appId ? pragmaInt(db, "PRAGMA user_version", &failure) : std::nullopt;
+    std::optional<std::int64_t> objects =
+        version ? pragmaInt(db, "SELECT count(*) FROM sqlite_schema", &failure) : std::nullopt;
+    if (!objects) {
+        return fail(db);
+    }
+    bool fresh = *appId == 0 && *version == 0 && *objects == 0;
+    if (!fresh && (*appId != kApplicationId || *version != kSchemaVersion)) {
+        failure = {SQLITE_OK,
+                   "wrong schema: application id " + std::to_string(*appId) + ", version " +
+                       std::to_string(*version),
+                   true};
+        return fail(db);
+    }
+    std::map<std::string, Value, std::less<>> loaded;
+    int skipped = 0;
+    if (!fresh) {
+        Statement rows(db, "SELECT key, value FROM prefs");
+        if (!rows.ok()) {
+            failure = {rows.rc(), std::string("wrong schema: ") + sqlite3_errmsg(db), true};
+            return fail(db);
+        }
+        while (rows.step() == SQLITE_ROW) {
+            sqlite3_stmt* r = rows.get();
+            if (sqlite3_column_type(r, 0) != SQLITE_TEXT) {
+                ++skipped;
+                continue;
+            }
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(r, 0)));
+            int type = sqlite3_column_type(r, 1);
+            std::int64_t number = sqlite3_column_int64(r, 1);
+            if (type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
+                number <= std::numeric_limits<std::int32_t>::max()) {
+                loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
+            } else if (type == SQLITE_TEXT) {
+                const unsigned char* text = sqlite3_column_text(r, 1);
+                loaded.emplace(std::move(key),
+                               std::string(reinterpret_cast<const char*>(text),
+                                           static_cast<std::size_t>(sqlite3_column_bytes(r, 1))));
+            } else {
+                ++skipped;
+            }
+        }
+        if (rows.rc() != SQLITE_DONE) {
+            failure = {rows.rc(), sqlite3_errmsg(db)};
+            return fail(db);
+        }
+    }
+
+    {
+        Statement mode(db, "PRAGMA journal_mode = WAL");
+        if (!mode.ok() || mode.step() != SQLITE_ROW) {
+            failure = {mode.rc(), sqlite3_errmsg(db)};
+            return fail(db);
+        }
+    }
+    // WAL with synchronous=NORMAL already keeps every committed write through a crash of the
+    // process: the commit is in the operating system's cache when the step returns. FULL also
+    // flushes the log at each commit, so a write that returned survives a power cut or a crash of
+    // the device as well; the game writes a few values per level, so the flush is affordable.
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        failure = {rc, sqlite3_errmsg(db)};
+        return fail(db);
+    }
+    if (fresh) {
+        if ((rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            failure = {rc, std::string("cannot create the table: ") + sqlite3_errmsg(db)};
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(db);
+        }
+    }
+
+    sqlite3_stmt* upsert = nullptr;
+    rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    if (rc != SQLITE_OK) {
+        failure = {rc, std::string("wrong schema: ") + sqlite3_errmsg(db), true};
+        return fail(db);
+    }
+    if (skipped > 0) {
+        log::warn("store", "the preference store " + file +
+                               " holds entries that are neither a 32-bit integer nor a " + "string (" +
+                               std::to_string(skipped) + "); they are ignored");
+    }
+    persistLog = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+    db_ = db;
+    upsert_ = upsert;
+    cache_ = std::move(loaded);
+    return true;
+}
+
+std::int32_t Prefs::getInt(std::string_view key, std::int32_t def) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        return def;
+    }
+    const std::int32_t* value = std::get_if<std::int32_t>(&it->second);
+    return value ? *value : def;
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view def) const {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        if (const std::string* value = std::get_if<std::string>(&it->second)) {
+            return *value;
+        }
+    }
+    return std::string(def);
+}
+
+void Prefs::setInt(std::string_view key, std::int32_t value) {
+    write(key, value);
+}
+
+void Prefs::setString(std::string_view key, std::string_view value) {
+    write(key, std::string(value));
+}
+
+bool Prefs::has(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
+
+void Prefs::write(std::string_view key, Value value) {
+    if (db_) {
+        sqlite3_bind_text64(upsert_, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (const std::int32_t* number = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(upsert_, 2, *number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_text64(upsert_, 2, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        int rc = sqlite3_step(upsert_);
+        // Reset before reporting: a statement left mid-way would hold the write lock.
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) {
+            if (!writeFailing_) {
+                log::warn("store", "cannot write " + quoted(key) + " to the preference store (" +
+                                       sqlite3_errstr(rc) + "); it is kept for this run only");
+            }
+            writeFailing_ = true;
+        } else {
+            writeFailing_ = false;
+        }
+    }
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second = std::move(value);
+    } else {
+        cache_.emplace(std::string(key), std::move(value));
+    }
+}
+
+std::vector<Prefs::Entry> Prefs::list() const {
+    std::vector<Entry> entries;
+    entries.reserve(cache_.size());
+    for (const auto& [key, value] : cache_) {
+        Entry e;
+        e.key = key;
+        if (const std::int32_t* number = std::get_if<std::int32_t>(&value)) {
+            e.kind = Kind::Int;
+            e.intValue = *number;
+        } else {
+            e.kind = Kind::String;
+            e.stringValue = std::get<std::string>(value);
+        }
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+Prefs& prefs() {
+    std::unique_ptr<Prefs>& store = installed();
+    if (!store) {
+        store = std::make_unique<Prefs>();
+    }
+    return *store;
+}
+
+std::unique_ptr<Prefs> installPrefs(std::unique_ptr<Prefs> store) {
+    std::unique_ptr<Prefs>& current = installed();
+    std::unique_ptr<Prefs> previous = std::move(current);
+    current = store ? std::move(store) : std::make_unique<Prefs>();
+    return previous;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class DataFolder;
+
+// The preference store: 32-bit integers and strings by case-sensitive key. Reads come from a
+// cache; every write goes through to prefs.sqlite3 in the data folder before it returns, so a
+// value once written survives a crash of the game at any later moment. A damaged store file is
+// set aside and replaced by an empty one; when no file can be used at all the store lives in
+// memory for the run. Nothing here throws or fails to its caller: problems go to the log.
+class Prefs {
+public:
+    enum class Kind { Int, String };
+
+    struct Entry {
+        std::string key;
+        Kind kind = Kind::Int;
+        std::int32_t intValue = 0;  // when kind is Int
+        std::string stringValue;    // when kind is String
+    };
+
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    // An empty store in memory only, for tests and tools that run without a data folder.
+    Prefs();
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // Opens (or creates) the store of the folder. Always returns a working store.
+    static std::unique_ptr<Prefs> open(const DataFolder& folder);
+
+    // A key that is missing or holds the other kind reads as `def`.
+    std::int32_t getInt(std::string_view key, std::int32_t def = 0) const;
+    std::string getString(std::string_view key, std::string_view def = "") const;
+
+    // Replaces the key's value, of either kind; written to the file before returning.
+    void setInt(std::string_view key, std::int32_t value);
+    void setString(std::string_view key, std::string_view value);
+
+    bool has(std::string_view key) const;
+
+    // Every entry, sorted by key.
+    std::vector<Entry> list() const;
+
+    // False when the store lives in memory only and forgets everything at the end of the run.
+    bool persistent() const { return db_ != nullptr; }
+
+private:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    bool attach(const std::string& file, std::string* why, bool* damaged);
+    void detach();
+    void write(std::string_view key, Value value);
+
+    std::map<std::string, Value, std::less<>> cache_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    bool writeFailing_ = false;  // a failed write is logged once until writes succeed again
+};
+
+// The store the game uses. Until the runner installs one it is an empty in-memory store.
+Prefs& prefs();
+
+// Makes `store` the one prefs() returns and hands back the previous one; nullptr installs a fresh
+// in-memory store (tests start from an empty store this way).
+std::unique_ptr<Prefs> installPrefs(std::unique_ptr<Prefs> store);
+
+}  // namespace platform
