@@ -1,6 +1,44 @@
 #include <cstdio>
 
-int main() {
-    std::fputs("nitroyard: not ready yet\n", stderr);
-    return 2;
+#include "app/game.h"
+#include "app/options.h"
+#include "platform/core/log.h"
+
+namespace {
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "nitroyard: %s\n", message.c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parseOptions(argc, argv, error);
+    if (!options) {
+        return fail(error, 2);
+    }
+    if (options->help) {
+        std::fputs(app::helpText(), stdout);
+        return 0;
+    }
+    app::Game game(*options);
+    if (!game.openDataFolder(error)) {
+        return fail(error, 2);
+    }
+    const auto& command = options->command;
+    if (!command.empty() && command[0] == "prefs") {
+        return app::runPrefsCommand(game, command);
+    }
+    if (!game.loadAssets(error)) {
+        return fail(error, 2);
+    }
+    if (!command.empty()) {
+        return fail("the command \"" + command[0] + "\" is not part of this build yet", 2);
+    }
+    if (!options->headless) {
+        return fail("this build has no window; run it with --headless", 2);
+    }
+    return app::runHeadless(game);
 }

@@ -59,11 +59,11 @@ protected:
     // Once, at the start of the next frame after the component was first enabled, before that
     // frame's physics steps.
     virtual void onStart() {}
-    virtual void onFrame() {}
+    virtual void onFrame() { unusedSteps_ |= kFrameStep; }
     // After every component's onFrame.
-    virtual void onLateFrame() {}
+    virtual void onLateFrame() { unusedSteps_ |= kLateStep; }
     // At each fixed step of game time, before the physics world steps.
-    virtual void onFixedStep() {}
+    virtual void onFixedStep() { unusedSteps_ |= kFixedStep; }
     virtual void onDisable() {}
     // When the component or its object is destroyed (after onDisable).
     virtual void onDestroy() {}
@@ -86,7 +86,13 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    int stepIndex_ = -1;  // place in the world's step list
+    // The three repeated steps. A class that does not override one is taken off that step's list
+    // after its first call (the default hook marks itself unused), so idle hooks cost nothing.
+    static constexpr unsigned kFixedStep = 1;
+    static constexpr unsigned kFrameStep = 2;
+    static constexpr unsigned kLateStep = 4;
+    unsigned unusedSteps_ = 0;
+    int stepIndex_[3] = {-1, -1, -1};  // places in the world's step lists
 };
 
 }  // namespace platform

@@ -216,43 +216,55 @@ void World::markDestroyed(Object& object) {
 }
 
 void World::addToSteps(Behaviour& b) {
-    if (b.stepIndex_ >= 0) {
-        return;
+    const unsigned bits[3] = {Behaviour::kFixedStep, Behaviour::kFrameStep, Behaviour::kLateStep};
+    for (int l = 0; l < 3; ++l) {
+        if (b.stepIndex_[l] >= 0 || (b.unusedSteps_ & bits[l])) {
+            continue;
+        }
+        b.stepIndex_[l] = static_cast<int>(steps_[l].size());
+        steps_[l].push_back(&b);
     }
-    b.stepIndex_ = static_cast<int>(steps_.size());
-    steps_.push_back(&b);
 }
 
 void World::removeFromSteps(Behaviour& b) {
-    if (b.stepIndex_ < 0) {
-        return;
+    for (int l = 0; l < 3; ++l) {
+        if (b.stepIndex_[l] >= 0) {
+            steps_[l][static_cast<size_t>(b.stepIndex_[l])] = nullptr;
+            b.stepIndex_[l] = -1;
+            stepsHaveHoles_ = true;
+        }
     }
-    steps_[static_cast<size_t>(b.stepIndex_)] = nullptr;
-    b.stepIndex_ = -1;
-    stepsHaveHoles_ = true;
 }
 
 void World::compactSteps() {
     if (!stepsHaveHoles_) {
         return;
     }
-    size_t out = 0;
-    for (Behaviour* b : steps_) {
-        if (b) {
-            b->stepIndex_ = static_cast<int>(out);
-            steps_[out++] = b;
+    for (int l = 0; l < 3; ++l) {
+        size_t out = 0;
+        for (Behaviour* b : steps_[l]) {
+            if (b) {
+                b->stepIndex_[l] = static_cast<int>(out);
+                steps_[l][out++] = b;
+            }
         }
+        steps_[l].resize(out);
     }
-    steps_.resize(out);
     stepsHaveHoles_ = false;
 }
 
 template <class Fn>
-void World::eachStep(Fn&& fn) {
+void World::eachStep(int list, unsigned bit, Fn&& fn) {
     // Index loop: components enabled during the step are appended and still run in this step.
-    for (size_t i = 0; i < steps_.size(); ++i) {
-        if (Behaviour* b = steps_[i]) {
+    std::vector<Behaviour*>& steps = steps_[list];
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (Behaviour* b = steps[i]) {
             fn(*b);
+            if ((b->unusedSteps_ & bit) && b->stepIndex_[list] >= 0) {
+                steps[i] = nullptr;
+                b->stepIndex_[list] = -1;
+                stepsHaveHoles_ = true;
+            }
         }
     }
 }
@@ -652,18 +664,18 @@ void World::step(float unscaledDt) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.deltaTime = t.fixedDeltaTime;
-        eachStep([](Behaviour& b) { b.onFixedStep(); });
+        eachStep(0, Behaviour::kFixedStep, [](Behaviour& b) { b.onFixedStep(); });
         for (size_t i = 0; i < systems_.size(); ++i) {
             systems_[i]->onFixedStep(t.fixedDeltaTime);
         }
     }
     t.deltaTime = frameDelta;
     // 4. Per-frame steps, delayed calls, routines.
-    eachStep([](Behaviour& b) { b.onFrame(); });
+    eachStep(1, Behaviour::kFrameStep, [](Behaviour& b) { b.onFrame(); });
     runInvocations();
     runRoutines();
     // 5. Late steps.
-    eachStep([](Behaviour& b) { b.onLateFrame(); });
+    eachStep(2, Behaviour::kLateStep, [](Behaviour& b) { b.onLateFrame(); });
     // 6. Animation.
     for (size_t i = 0; i < systems_.size(); ++i) {
         systems_[i]->onAnimate();

@@ -242,7 +242,7 @@ private:
     void freeDestroyed();
     void compactSteps();
     template <class Fn>
-    void eachStep(Fn&& fn);
+    void eachStep(int list, unsigned bit, Fn&& fn);
 
     Time time_;
     Input input_;
@@ -250,7 +250,8 @@ private:
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Object*> graveyard_;
     std::vector<Behaviour*> componentGraveyard_;
-    std::vector<Behaviour*> steps_;
+    // Live, started components, one list per repeated step: fixed, frame, late.
+    std::vector<Behaviour*> steps_[3];
     bool stepsHaveHoles_ = false;
     std::vector<Ref<Behaviour>> pendingStarts_;
     std::vector<Invocation> invocations_;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "platform/core/world.h"
+#include "platform/store/data_folder.h"
+
+namespace app {
+
+// One run of the game: the data folder, the log file, the preference store, the assets and the
+// scenes around one World. The headless runner, the window and the tools all start from here.
+class Game {
+public:
+    explicit Game(Options options);
+    ~Game();
+
+    // The data folder, log file and store. False with the reason (the run exits with status 2).
+    bool openDataFolder(std::string& error);
+    // Finds the assets folder, registers every component class and every scene file.
+    bool loadAssets(std::string& error);
+    // Loads the first scene (--scene, else "Splash"), after the objects that "Splash" keeps
+    // across loads when another scene was asked for.
+    bool startScene(std::string& error);
+
+    void frame(float dt) { world_.step(dt); }
+    platform::World& world() { return world_; }
+    const Options& options() const { return options_; }
+    const std::string& assetsDir() const { return assetsDir_; }
+    platform::DataFolder* dataFolder() { return dataFolder_ ? &*dataFolder_ : nullptr; }
+    bool quitRequested() const;
+
+private:
+    Options options_;
+    platform::World world_;
+    std::optional<platform::DataFolder> dataFolder_;
+    std::string assetsDir_;
+};
+
+// Finds the assets folder: --assets, else beside the binary, else the source tree it was built from.
+std::string findAssetsDir(const std::string& requested, std::string& error);
+
+// Registers the component classes of every folder (safe to call more than once).
+void registerAllTypes();
+
+// Runs the frame loop without window or sound at the options' fixed frame time, with the
+// options' input script. Returns the exit status.
+int runHeadless(Game& game);
+
+// `nitroyard prefs ...`: returns the exit status.
+int runPrefsCommand(Game& game, const std::vector<std::string>& args);
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/game.h"
+
+namespace app {
+
+void registerAllTypes() {}
+
+}  // namespace app

@@ -1,0 +1,459 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using Op = ScriptCommand::Op;
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+// Takes the next blank-separated word; a word may be double-quoted to hold blanks.
+std::string_view nextWord(std::string_view& rest) {
+    rest = trim(rest);
+    if (rest.empty()) {
+        return {};
+    }
+    if (rest.front() == '"') {
+        size_t end = rest.find('"', 1);
+        if (end != std::string_view::npos) {
+            std::string_view w = rest.substr(1, end - 1);
+            rest.remove_prefix(end + 1);
+            return w;
+        }
+    }
+    size_t end = rest.find_first_of(" \t");
+    std::string_view w = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    return w;
+}
+
+bool parseInt(std::string_view s, long long& out) {
+    if (s.empty()) {
+        return false;
+    }
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseFloat(std::string_view s, double& out) {
+    if (s.empty()) {
+        return false;
+    }
+    std::string copy(s);
+    std::istringstream in(copy);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+struct Parser {
+    const std::string& file;
+    int line = 0;
+    std::string error;
+
+    bool bad(const std::string& why) {
+        error = file + ": line " + std::to_string(line) + ": " + why;
+        return false;
+    }
+
+    bool key(std::string_view word, ScriptCommand& c) {
+        if (word.empty()) {
+            return bad("a key is missing");
+        }
+        auto k = platform::keyFromName(word);
+        if (!k) {
+            return bad("unknown key \"" + std::string(word) +
+                       "\" (keys: Return, Escape, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, R, P, F11)");
+        }
+        c.keyCode = *k;
+        return true;
+    }
+
+    bool int32(std::string_view word, const char* what, long long& v) {
+        if (!parseInt(word, v) || v < INT32_MIN || v > INT32_MAX) {
+            return bad(std::string("expected ") + what + " as a 32-bit integer, found \"" + std::string(word) + "\"");
+        }
+        return true;
+    }
+
+    bool number(std::string_view word, const char* what, double& v) {
+        if (!parseFloat(word, v)) {
+            return bad(std::string("expected ") + what + " as a number, found \"" + std::string(word) + "\"");
+        }
+        return true;
+    }
+
+    bool end(std::string_view rest) {
+        if (!trim(rest).empty()) {
+            return bad("unexpected \"" + std::string(trim(rest)) + "\" at the end of the line");
+        }
+        return true;
+    }
+
+    bool parse(std::string_view text, ScriptCommand& c) {
+        c.line = line;
+        std::string_view rest = text;
+        std::string_view cmd = nextWord(rest);
+        long long i = 0;
+        double d = 0;
+        if (cmd == "wait") {
+            std::string_view amount = nextWord(rest);
+            std::string_view unit = nextWord(rest);
+            if (unit == "frames" || unit == "frame") {
+                if (!int32(amount, "a frame count", i) || i < 0) {
+                    return error.empty() ? bad("a frame count cannot be negative") : false;
+                }
+                c.op = Op::WaitFrames;
+                c.count = static_cast<int>(i);
+            } else if (unit == "s") {
+                if (!number(amount, "seconds", d) || d < 0) {
+                    return error.empty() ? bad("seconds cannot be negative") : false;
+                }
+                c.op = Op::WaitSeconds;
+                c.number = d;
+            } else {
+                return bad("expected \"wait N frames\" or \"wait S s\"");
+            }
+            return end(rest);
+        }
+        if (cmd == "press" || cmd == "release" || cmd == "tap") {
+            c.op = cmd == "press" ? Op::Press : cmd == "release" ? Op::Release : Op::Tap;
+            return key(nextWord(rest), c) && end(rest);
+        }
+        if (cmd == "set") {
+            c.key = std::string(nextWord(rest));
+            std::string_view kind = nextWord(rest);
+            if (c.key.empty()) {
+                return bad("expected \"set KEY int N\" or \"set KEY string S\"");
+            }
+            if (kind == "int") {
+                c.op = Op::SetInt;
+                if (!int32(nextWord(rest), "the value", i)) {
+                    return false;
+                }
+                c.number = static_cast<double>(i);
+                return end(rest);
+            }
+            if (kind == "string") {
+                c.op = Op::SetString;
+                // The rest of the line, as it stands (one blank after "string" separates it).
+                std::string_view value = rest;
+                if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+                    value.remove_prefix(1);
+                }
+                while (!value.empty() && value.back() == '\r') {
+                    value.remove_suffix(1);
+                }
+                c.text = std::string(value);
+                return true;
+            }
+            return bad("expected \"int\" or \"string\" after the key, found \"" + std::string(kind) + "\"");
+        }
+        if (cmd == "expect-pref") {
+            c.op = Op::ExpectPref;
+            c.key = std::string(nextWord(rest));
+            c.text = std::string(trim(rest));
+            if (c.key.empty()) {
+                return bad("expected \"expect-pref KEY VALUE\"");
+            }
+            return true;
+        }
+        if (cmd == "call") {
+            c.op = Op::Call;
+            std::string_view target = nextWord(rest);
+            size_t dot = target.find('.');
+            if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
+                return bad("expected \"call Type.Method [ARG]\", found \"" + std::string(target) + "\"");
+            }
+            c.key = std::string(target.substr(0, dot));
+            c.text = std::string(target.substr(dot + 1));
+            std::string_view arg = trim(rest);
+            c.hasArg = !arg.empty();
+            c.arg = std::string(arg);
+            return true;
+        }
+        if (cmd == "expect-log" || cmd == "expect-event") {
+            c.op = cmd == "expect-log" ? Op::ExpectLog : Op::ExpectEvent;
+            c.text = std::string(trim(rest));
+            if (c.text.empty()) {
+                return bad("expected the text to look for after \"" + std::string(cmd) + "\"");
+            }
+            return true;
+        }
+        if (cmd == "dump" || cmd == "quit") {
+            c.op = cmd == "dump" ? Op::Dump : Op::Quit;
+            return end(rest);
+        }
+        if (cmd == "click") {
+            c.op = Op::Click;
+            c.key = std::string(trim(rest));
+            if (c.key.size() >= 2 && c.key.front() == '"' && c.key.back() == '"') {
+                c.key = c.key.substr(1, c.key.size() - 2);
+            }
+            if (c.key.empty()) {
+                return bad("expected \"click PATH\"");
+            }
+            return true;
+        }
+        if (cmd == "drag") {
+            c.op = Op::Drag;
+            c.key = std::string(nextWord(rest));
+            if (c.key.empty()) {
+                return bad("expected \"drag PATH DX DY [FRAMES]\"");
+            }
+            if (!number(nextWord(rest), "DX", d)) {
+                return false;
+            }
+            c.x = static_cast<float>(d);
+            if (!number(nextWord(rest), "DY", d)) {
+                return false;
+            }
+            c.y = static_cast<float>(d);
+            c.count = 10;
+            std::string_view frames = nextWord(rest);
+            if (!frames.empty()) {
+                if (!int32(frames, "FRAMES", i) || i < 1) {
+                    return error.empty() ? bad("a drag takes at least 1 frame") : false;
+                }
+                c.count = static_cast<int>(i);
+            }
+            return end(rest);
+        }
+        if (cmd == "pointer-down" || cmd == "pointer-move" || cmd == "pointer-up") {
+            c.op = cmd == "pointer-down" ? Op::PointerDown : cmd == "pointer-move" ? Op::PointerMove : Op::PointerUp;
+            if (!number(nextWord(rest), "X", d)) {
+                return false;
+            }
+            c.x = static_cast<float>(d);
+            if (!number(nextWord(rest), "Y", d)) {
+                return false;
+            }
+            c.y = static_cast<float>(d);
+            return end(rest);
+        }
+        if (cmd == "expect-text") {
+            c.op = Op::ExpectText;
+            c.key = std::string(nextWord(rest));
+            std::string_view value = rest;
+            if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+                value.remove_prefix(1);
+            }
+            c.text = std::string(value);
+            if (c.key.empty()) {
+                return bad("expected \"expect-text PATH TEXT\"");
+            }
+            return true;
+        }
+        if (cmd == "expect-active") {
+            c.op = Op::ExpectActive;
+            c.key = std::string(nextWord(rest));
+            std::string_view value = nextWord(rest);
+            if (c.key.empty() || (value != "true" && value != "false")) {
+                return bad("expected \"expect-active PATH true|false\"");
+            }
+            c.flag = value == "true";
+            return end(rest);
+        }
+        if (cmd == "ad") {
+            c.op = Op::Ad;
+            c.key = std::string(nextWord(rest));
+            if (c.key != "close" && c.key != "skip" && c.key != "finish") {
+                return bad("expected \"ad close\", \"ad skip\" or \"ad finish\"");
+            }
+            return end(rest);
+        }
+        return bad("unknown command \"" + std::string(cmd) + "\"");
+    }
+};
+
+}  // namespace
+
+std::optional<Script> parseScript(const std::string& file, const std::string& text, std::string& error) {
+    Script script;
+    script.file = file;
+    Parser parser{file, 0, {}};
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        ++parser.line;
+        std::string_view line = raw;
+        std::string_view t = trim(line);
+        if (t.empty() || t.front() == '#') {
+            continue;
+        }
+        // Keep the line's own spacing for values that are the rest of the line; only the indent goes.
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        ScriptCommand c;
+        if (!parser.parse(line, c)) {
+            error = parser.error;
+            return std::nullopt;
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+std::optional<Script> loadScript(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(file, text.str(), error);
+}
+
+bool ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
+    failure_ = script_.file + ": line " + std::to_string(c.line) + ": " + why;
+    return false;
+}
+
+bool ScriptRunner::runFrame() {
+    if (failed()) {
+        return false;
+    }
+    for (platform::Key k : tapped_) {
+        host_.release(k);
+    }
+    tapped_.clear();
+    if (clickUp_) {
+        clickUp_ = false;
+        host_.pointerUp(dragX_, dragY_);
+    }
+    if (dragFrames_ > 0) {
+        dragX_ += dragStepX_;
+        dragY_ += dragStepY_;
+        host_.pointerMove(dragX_, dragY_);
+        if (--dragFrames_ == 0) {
+            host_.pointerUp(dragX_, dragY_);
+        }
+        return true;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return true;
+    }
+    while (next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_++];
+        std::string failure;
+        switch (c.op) {
+            case Op::WaitFrames:
+                if (c.count > 0) {
+                    waitFrames_ = c.count - 1;
+                    return true;
+                }
+                break;
+            case Op::WaitSeconds: {
+                long frames = std::lround(c.number / static_cast<double>(frameSeconds));
+                if (frames > 0) {
+                    waitFrames_ = frames - 1;
+                    return true;
+                }
+                break;
+            }
+            case Op::Press:
+                host_.press(c.keyCode);
+                break;
+            case Op::Release:
+                host_.release(c.keyCode);
+                break;
+            case Op::Tap:
+                host_.press(c.keyCode);
+                tapped_.push_back(c.keyCode);
+                return true;  // the release comes next frame
+            case Op::SetInt:
+                host_.setInt(c.key, static_cast<int>(c.number));
+                break;
+            case Op::SetString:
+                host_.setString(c.key, c.text);
+                break;
+            case Op::ExpectPref:
+                if (!host_.expectPref(c.key, c.text, failure)) {
+                    return fail(c, failure);
+                }
+                break;
+            case Op::Call:
+                if (!host_.call(c.key, c.text, c.hasArg ? &c.arg : nullptr, failure)) {
+                    return fail(c, failure);
+                }
+                break;
+            case Op::ExpectLog:
+                if (!host_.logContains(c.text)) {
+                    return fail(c, "expected a log line containing \"" + c.text + "\", found none");
+                }
+                break;
+            case Op::ExpectEvent:
+                if (!host_.eventSent(c.text)) {
+                    return fail(c, "expected the analytics event \"" + c.text + "\", it was not sent");
+                }
+                break;
+            case Op::Dump:
+                host_.dump();
+                break;
+            case Op::Quit:
+                host_.quit();
+                next_ = script_.commands.size();
+                return true;
+            case Op::Click:
+                if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
+                    return fail(c, failure);
+                }
+                host_.pointerDown(dragX_, dragY_);
+                clickUp_ = true;
+                return true;  // the release comes next frame
+            case Op::Drag: {
+                if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
+                    return fail(c, failure);
+                }
+                host_.pointerDown(dragX_, dragY_);
+                dragStepX_ = c.x / static_cast<float>(c.count);
+                dragStepY_ = c.y / static_cast<float>(c.count);
+                dragFrames_ = c.count;
+                return true;
+            }
+            case Op::PointerDown:
+                host_.pointerDown(c.x, c.y);
+                break;
+            case Op::PointerMove:
+                host_.pointerMove(c.x, c.y);
+                break;
+            case Op::PointerUp:
+                host_.pointerUp(c.x, c.y);
+                break;
+            case Op::ExpectText:
+                if (!host_.expectText(c.key, c.text, failure)) {
+                    return fail(c, failure);
+                }
+                break;
+            case Op::ExpectActive:
+                if (!host_.expectActive(c.key, c.flag, failure)) {
+                    return fail(c, failure);
+                }
+                break;
+            case Op::Ad:
+                if (!host_.ad(c.key, failure)) {
+                    return fail(c, failure);
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace app
