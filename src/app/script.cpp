@@ -149,15 +149,8 @@ struct Parser {
             }
             if (kind == "string") {
                 c.op = Op::SetString;
-                // The rest of the line, as it stands (one blank after "string" separates it).
-                std::string_view value = rest;
-                if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-                    value.remove_prefix(1);
-                }
-                while (!value.empty() && value.back() == '\r') {
-                    value.remove_suffix(1);
-                }
-                c.text = std::string(value);
+                // The rest of the line without the blanks around it.
+                c.text = std::string(trim(rest));
                 return true;
             }
             return bad("expected \"int\" or \"string\" after the key, found \"" + std::string(kind) + "\"");
@@ -247,11 +240,7 @@ struct Parser {
         if (cmd == "expect-text") {
             c.op = Op::ExpectText;
             c.key = std::string(nextWord(rest));
-            std::string_view value = rest;
-            if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-                value.remove_prefix(1);
-            }
-            c.text = std::string(value);
+            c.text = std::string(trim(rest));
             if (c.key.empty()) {
                 return bad("expected \"expect-text PATH TEXT\"");
             }
