@@ -1,0 +1,206 @@
+#include "gameplay/game_manager.h"
+
+#include <string>
+
+#include "ads/ads.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/ui_manager.h"
+#include "platform/core/log.h"
+#include "platform/services/analytics.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/label.h"
+#include "results/level_complete_dialogue.h"
+
+namespace gameplay {
+
+platform::Ref<GameManager> GameManager::instance;
+
+namespace {
+
+// The element `number` - 1 of a list, or the nearest existing one with a log line; null when the
+// list is empty. The stored number is left as it is.
+platform::Object* pick(const std::vector<platform::Ref<platform::Object>>& list, int32_t number, const char* what) {
+    if (list.empty()) {
+        platform::log::error("gameplay", std::string("the scene lists no ") + what + "s to play");
+        return nullptr;
+    }
+    int32_t count = static_cast<int32_t>(list.size());
+    int32_t index = number - 1;
+    if (index < 0 || index >= count) {
+        int32_t nearest = index < 0 ? 0 : count - 1;
+        platform::log::warn("gameplay", std::string("stored ") + what + " " + std::to_string(number) +
+                                            " does not exist; playing " + what + " " + std::to_string(nearest + 1));
+        index = nearest;
+    }
+    return list[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+GameManager* GameManager::Instance() {
+    if (!instance) {
+        instance = platform::World::current().findFirst<GameManager>();
+    }
+    if (!instance) {
+        instance = platform::World::current().createObjectWith<GameManager>("gameManager");
+    }
+    return instance.get();
+}
+
+std::string timeLabel(float seconds) {
+    int32_t t = platform::math::truncToInt(seconds);
+    return std::to_string(t / 60) + ":" + std::to_string(t % 60);
+}
+
+void GameManager::onCreate() {
+    platform::Prefs& prefs = platform::prefs();
+    if (testMode) {
+        prefs.setInt("Level", 1);
+        prefs.setInt("Vehicle", 1);
+        prefs.setString("PlayMode", "CarrierMode");
+    }
+    levelNo = prefs.getInt("Level", 1);
+    vehicleNo = prefs.getInt("Vehicle", 1);
+    vehicle = pick(Vehicles, vehicleNo, "vehicle");
+    if (vehicle) {
+        vehicle->setActive(true);
+    }
+    if (prefs.getString("PlayMode", "CarrierMode") == "CarrierMode") {
+        platform::Object* level = pick(Levels, levelNo, "level");
+        // The level is still inactive: its components exist but have not been created yet.
+        levelManager = level ? level->getComponent<LevelManager>() : nullptr;
+    } else {
+        levelManager = freeModeLevel;
+    }
+    if (!levelManager) {
+        platform::log::error("gameplay", "no level to play: the chosen level has no LevelManager");
+        return;
+    }
+    levelManager->object().setActive(true);
+    SetLevelValues(levelManager.get());
+}
+
+void GameManager::SetLevelValues(LevelManager* level) {
+    if (!level) {
+        return;
+    }
+    remaningTime = level->totalTime;
+    if (vehicle && level->SpawnPoint) {
+        vehicle->setPosition(level->SpawnPoint->position());
+        vehicle->setRotation(level->SpawnPoint->rotation());
+    }
+    health = level->playerHelth;
+}
+
+void GameManager::onStart() {
+    platform::analytics::customEvent("Level " + std::to_string(levelNo) + " start with car " +
+                                     std::to_string(vehicleNo));
+}
+
+void GameManager::onFrame() {
+    if (UpdatePause) {
+        return;
+    }
+    TimeCounter();
+    if (levelComplete) {
+        LevelComplete();
+        return;
+    }
+    if (remaningTime <= 0) {
+        LevelComplete();
+        return;
+    }
+    if (gameOver) {
+        LevelFail();
+    }
+}
+
+void GameManager::TimeCounter() {
+    if (gamePause) {
+        return;
+    }
+    remaningTime -= world().time().deltaTime;
+    if (uiManager && uiManager->timeText) {
+        uiManager->timeText->setText(timeLabel(remaningTime));
+    }
+}
+
+void GameManager::endLevel(int32_t status) {
+    if (gamePlayCanvas) {
+        gamePlayCanvas->setActive(false);
+    }
+    if (levelManager) {
+        levelManager->levelStatus = static_cast<LevelManager::LevelStatus>(status);
+        levelManager->CalculateStats(remaningTime);
+        if (levelCompleteDialogue) {
+            levelCompleteDialogue->ShowDialogue(levelManager.get());
+        }
+    }
+    UpdatePause = true;
+}
+
+void GameManager::LevelComplete() { endLevel(LevelManager::Complete); }
+void GameManager::LevelFail() { endLevel(LevelManager::Fail); }
+void GameManager::TimeUp() { endLevel(LevelManager::TimeUp); }
+
+void GameManager::Pause() {
+    world().time().timeScale = 0;
+    gamePause = true;
+    if (pauseDialogue) {
+        pauseDialogue->setActive(true);
+    }
+    if (ads::Ads::instance && ads::Ads::instance->orvex) {
+        ads::Ads::instance->orvex->ShowInterstitial();
+    } else {
+        platform::log::warn("gameplay", "no ads on pause: the ads object is missing");
+    }
+}
+
+void GameManager::Resume() {
+    world().time().timeScale = 1;
+    gamePause = false;
+    if (pauseDialogue) {
+        pauseDialogue->setActive(false);
+    }
+}
+
+void GameManager::ShowLoading() {
+    if (loading) {
+        loading->setActive(true);
+    }
+}
+
+void GameManager::Restart() {
+    world().time().timeScale = 1;
+    ShowLoading();
+    world().loadScene("Game Play");
+}
+
+void GameManager::Home() {
+    world().time().timeScale = 1;
+    ShowLoading();
+    world().loadScene("Selection");
+}
+
+void GameManager::Next() {
+    world().time().timeScale = 1;
+    platform::Prefs& prefs = platform::prefs();
+    if (prefs.getInt("Level", 0) < 20 && prefs.getInt("Level", 0) >= prefs.getInt("UnlockedLevels", 0)) {
+        prefs.setInt("UnlockedLevels", platform::math::saturatingAdd(prefs.getInt("UnlockedLevels", 0), 1));
+    }
+    prefs.setInt("Level", platform::math::saturatingAdd(prefs.getInt("Level", 0), 1));
+    ShowLoading();
+    world().loadScene("Game Play");
+}
+
+void GameManager::hitDamage(int32_t value) {
+    health = platform::math::saturatingSub(health, value);
+    if (uiManager && uiManager->currentHealthText) {
+        uiManager->currentHealthText->setText(std::to_string(health));
+    }
+    if (health <= 0) {
+        gameOver = true;
+    }
+}
+
+}  // namespace gameplay

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+
+namespace results {
+class LevelCompleteDialogue;
+}
+
+namespace gameplay {
+
+class LevelManager;
+class UiManager;
+
+// The one controller of a level: starts the stored level with the stored vehicle, counts the time
+// down and ends the level once when an objective is met, the vehicle is lost or time runs out.
+class GameManager final : public platform::Behaviour {
+public:
+    bool testMode = false;                                                 // store level 1, vehicle 1, career mode first
+    platform::Ref<platform::Object> gamePlayCanvas;                        // the HUD, hidden when the level ends
+    platform::Ref<platform::Object> pauseDialogue;                         // the pause panel
+    platform::Ref<results::LevelCompleteDialogue> levelCompleteDialogue;   // the result dialogue
+    platform::Ref<UiManager> uiManager;                                    // the HUD's labels
+    platform::Ref<platform::Object> loading;                               // loading overlay; may be empty
+    platform::Ref<LevelManager> freeModeLevel;                             // played outside career mode
+    std::vector<platform::Ref<platform::Object>> Vehicles;                 // vehicle n is element n - 1
+    std::vector<platform::Ref<platform::Object>> Levels;                   // level n is element n - 1
+    platform::Ref<platform::Object> vehicle;                               // the player's vehicle
+    platform::Ref<LevelManager> levelManager;                              // the level being played
+    bool levelComplete = false;                                            // an objective asks to end the level
+    bool gameOver = false;                                                 // the level is lost
+    float remaningTime = 0;                                                // seconds left; not clamped at zero
+    bool gamePause = false;                                                // paused: the countdown stands still
+    int32_t health = 0;                                                    // current health
+    int32_t levelNo = 0;                                                   // the stored level number
+    int32_t vehicleNo = 0;                                                 // the stored vehicle number
+    bool UpdatePause = false;                                              // the level has ended
+
+    // The scene's controller, found or (in a scene without one) made.
+    static GameManager* Instance();
+
+    void SetLevelValues(LevelManager* level);
+    void TimeCounter();
+    void LevelComplete();
+    void LevelFail();
+    void TimeUp();
+    void Pause();
+    void Resume();
+    void Restart();
+    void Home();
+    void Next();
+    void ShowLoading();
+    void hitDamage(int32_t value);
+
+    static auto reflect() {
+        return platform::Reflect<GameManager>("GameManager")
+            .field("testMode", &GameManager::testMode)
+            .field("gamePlayCanvas", &GameManager::gamePlayCanvas)
+            .field("pauseDialogue", &GameManager::pauseDialogue)
+            .field("levelCompleteDialogue", &GameManager::levelCompleteDialogue)
+            .field("uiManager", &GameManager::uiManager)
+            .field("loading", &GameManager::loading)
+            .field("freeModeLevel", &GameManager::freeModeLevel)
+            .field("Vehicles", &GameManager::Vehicles)
+            .field("Levels", &GameManager::Levels)
+            .field("vehicle", &GameManager::vehicle)
+            .field("levelManager", &GameManager::levelManager)
+            .field("levelComplete", &GameManager::levelComplete)
+            .field("gameOver", &GameManager::gameOver)
+            .field("remaningTime", &GameManager::remaningTime)
+            .field("gamePause", &GameManager::gamePause)
+            .field("health", &GameManager::health)
+            .field("levelNo", &GameManager::levelNo)
+            .field("vehicleNo", &GameManager::vehicleNo)
+            .field("UpdatePause", &GameManager::UpdatePause)
+            .method("TimeCounter", &GameManager::TimeCounter)
+            .method("LevelComplete", &GameManager::LevelComplete)
+            .method("LevelFail", &GameManager::LevelFail)
+            .method("TimeUp", &GameManager::TimeUp)
+            .method("Pause", &GameManager::Pause)
+            .method("Resume", &GameManager::Resume)
+            .method("Restart", &GameManager::Restart)
+            .method("Home", &GameManager::Home)
+            .method("Next", &GameManager::Next)
+            .method("ShowLoading", &GameManager::ShowLoading)
+            .method("hitDamage", &GameManager::hitDamage);
+    }
+
+protected:
+    // Start-up: runs when the scene is created, before any component's first frame.
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    void endLevel(int32_t status);
+
+    static platform::Ref<GameManager> instance;
+};
+
+// "1:5" for 65.4 s, "0:-1" for -1.5 s: whole minutes and the remaining whole seconds, no padding.
+std::string timeLabel(float seconds);
+
+}  // namespace gameplay

@@ -1,0 +1,31 @@
+#include "gameplay/level_manager.h"
+
+#include "gameplay/car.h"
+#include "gameplay/game_manager.h"
+#include "objectives/check_point_manager.h"
+#include "platform/core/log.h"
+#include "platform/vehicle/stunt_detector.h"
+
+namespace gameplay {
+
+void LevelManager::CalculateStats(float remaningTime) {
+    clearTime = totalTime - remaningTime;
+    float score = 0;
+    GameManager* gm = GameManager::Instance();
+    Car* car = gm->vehicle ? gm->vehicle->getComponent<Car>() : nullptr;
+    if (car && car->stuntDetect) {
+        score = car->stuntDetect->score;
+    } else {
+        platform::log::warn("gameplay", "the level's vehicle has no Car with a stunt detector: no stunt score");
+    }
+    int32_t checkPoints = 0;
+    if (auto* manager = getComponent<objectives::CheckPointManager>()) {
+        checkPoints = static_cast<int32_t>(manager->checkPoints.size());
+    } else {
+        platform::log::warn("gameplay", "level \"" + object().name() + "\" has no CheckPointManager");
+    }
+    earning = platform::math::saturatingAdd(platform::math::truncToInt(score),
+                                            platform::math::saturatingMul(3, checkPoints));
+}
+
+}  // namespace gameplay

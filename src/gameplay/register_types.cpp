@@ -1,0 +1,23 @@
+#include "gameplay/register_types.h"
+
+#include "gameplay/car.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_loader.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/ui_manager.h"
+
+namespace gameplay {
+
+void registerGameplayTypes() {
+    auto& t = platform::types();
+    t.add<GameManager>();
+    t.add<LevelManager>();
+    t.add<LevelLoader>();
+    t.add<Car>();
+    t.add<Vehicle>();
+    t.add<CarStats>();
+    t.add<UiManager>();
+    t.add<TestMode>();
+}
+
+}  // namespace gameplay

@@ -1,0 +1,79 @@
+#include "gameplay/ui_manager.h"
+
+#include "gameplay/car.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_manager.h"
+#include "objectives/reset_manager.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/format.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/vehicle/stunt_detector.h"
+#include "platform/vehicle/vehicle_engine.h"
+#include "platform/vehicle/vehicle_root.h"
+
+namespace gameplay {
+
+void fillBoostBar(platform::Image* bar, const platform::vehicle::VehicleEngine* engine) {
+    if (bar && engine && engine->maxBoost > 0) {
+        bar->fillAmount = engine->boost / engine->maxBoost;
+    }
+}
+
+void UiManager::onStart() {
+    GameManager* gm = GameManager::Instance();
+    car = gm->vehicle ? gm->vehicle->getComponent<Car>() : nullptr;
+    if (resetButton) {
+        platform::Ref<UiManager> self(this);
+        resetButton->onClick.addListener([self] {
+            if (self) {
+                self->ResetCar();
+            }
+        });
+    }
+}
+
+void UiManager::onLateFrame() {
+    if (!car) {
+        return;
+    }
+    fillBoostBar(boostImageFiller.get(), car->engine.get());
+    if (scoreText && car->stuntDetect) {
+        scoreText->setText(platform::format::n0(car->stuntDetect->score));
+    }
+}
+
+void UiManager::ResetCar() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm->levelManager || !gm->vehicle) {
+        return;
+    }
+    auto* resets = gm->levelManager->getComponent<objectives::ResetManager>();
+    if (!resets || !resets->currentResetPoint) {
+        platform::log::warn("gameplay", "the level has no reset point to go back to");
+        return;
+    }
+    gm->vehicle->setPosition(resets->currentResetPoint->position());
+    gm->vehicle->setRotation(resets->currentResetPoint->rotation());
+}
+
+void CarStats::onStart() {
+    if (!gameManager || !gameManager->vehicle) {
+        return;
+    }
+    vp = gameManager->vehicle->getComponent<platform::vehicle::VehicleRoot>();
+    engine = gameManager->vehicle->getComponentInChildren<platform::vehicle::VehicleEngine>();
+}
+
+void CarStats::onLateFrame() { fillBoostBar(boostImageFiller.get(), engine.get()); }
+
+void TestMode::onCreate() {
+    if (testMode) {
+        platform::prefs().setInt("Level", 1);
+        platform::prefs().setString("Controls", "Steering");
+        platform::prefs().setString("QualityLevel", "Medium");
+    }
+}
+
+}  // namespace gameplay

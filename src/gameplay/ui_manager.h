@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+
+namespace platform {
+class Label;
+class Image;
+class Button;
+namespace vehicle {
+class VehicleRoot;
+class VehicleEngine;
+}  // namespace vehicle
+}  // namespace platform
+
+namespace gameplay {
+
+class Car;
+class GameManager;
+
+// The in-level HUD: time, health, checkpoints, stunt score, boost bar and the reset button.
+class UiManager final : public platform::Behaviour {
+public:
+    platform::Ref<platform::Label> timeText;           // minutes:seconds left
+    platform::Ref<platform::Label> currentHealthText;  // current health
+    platform::Ref<platform::Label> totalHealthText;    // scene text
+    platform::Ref<platform::Label> earningText;        // scene text
+    platform::Ref<platform::Label> scoreText;          // stunt score; may be empty
+    platform::Ref<platform::Label> checkPointText;     // collected/total checkpoints
+    platform::Ref<platform::Image> boostImageFiller;   // boost bar; may be empty
+    platform::Ref<platform::Button> resetButton;       // may be empty
+    platform::Ref<Car> car;                            // the player's vehicle's Car
+
+    // Puts the vehicle on the level's current reset point, keeping its velocity.
+    void ResetCar();
+    void UpDateUI() {}
+
+    static auto reflect() {
+        return platform::Reflect<UiManager>("UiManager")
+            .field("timeText", &UiManager::timeText)
+            .field("currentHealthText", &UiManager::currentHealthText)
+            .field("totalHealthText", &UiManager::totalHealthText)
+            .field("earningText", &UiManager::earningText)
+            .field("scoreText", &UiManager::scoreText)
+            .field("checkPointText", &UiManager::checkPointText)
+            .field("boostImageFiller", &UiManager::boostImageFiller)
+            .field("resetButton", &UiManager::resetButton)
+            .field("car", &UiManager::car)
+            .method("ResetCar", &UiManager::ResetCar)
+            .method("UpDateUI", &UiManager::UpDateUI);
+    }
+
+protected:
+    void onStart() override;
+    void onLateFrame() override;
+};
+
+// A second boost bar of the HUD.
+class CarStats final : public platform::Behaviour {
+public:
+    platform::Ref<GameManager> gameManager;                  // set in the scene
+    platform::Ref<platform::Image> boostImageFiller;         // the bar
+    platform::Ref<platform::vehicle::VehicleRoot> vp;        // found before the first frame
+    platform::Ref<platform::vehicle::VehicleEngine> engine;  // found before the first frame
+
+    static auto reflect() {
+        return platform::Reflect<CarStats>("CarStats")
+            .field("gameManager", &CarStats::gameManager)
+            .field("boostImageFiller", &CarStats::boostImageFiller)
+            .field("vp", &CarStats::vp)
+            .field("engine", &CarStats::engine);
+    }
+
+protected:
+    void onStart() override;
+    void onLateFrame() override;
+};
+
+// A development switch: overwrites a few stored choices when its scene is created.
+class TestMode final : public platform::Behaviour {
+public:
+    bool testMode = false;  // set in the scene
+
+    static auto reflect() { return platform::Reflect<TestMode>("TestMode").field("testMode", &TestMode::testMode); }
+
+protected:
+    void onCreate() override;
+};
+
+// The boost bar's fill: current ÷ maximum boost, or nothing while the maximum is 0 or less.
+void fillBoostBar(platform::Image* bar, const platform::vehicle::VehicleEngine* engine);
+
+}  // namespace gameplay

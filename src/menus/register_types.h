@@ -1,0 +1,6 @@
+#pragma once
+
+namespace menus {
+// Registers the menu components with the scene files.
+void registerMenusTypes();
+}  // namespace menus

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+
+namespace gameplay {
+class LevelLoader;
+}
+
+namespace menus {
+
+// The first scene's hand-over: loads the menu scene "Selection" in the background.
+class Splash final : public platform::Behaviour {
+public:
+    platform::Ref<gameplay::LevelLoader> levelLoader;  // shows the loading panel and its progress
+
+    static auto reflect() { return platform::Reflect<Splash>("Splash").field("levelLoader", &Splash::levelLoader); }
+
+protected:
+    void onStart() override;
+};
+
+}  // namespace menus

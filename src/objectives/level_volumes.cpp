@@ -1,0 +1,56 @@
+#include "objectives/level_volumes.h"
+
+#include "economy/economy_manager.h"
+#include "gameplay/game_manager.h"
+#include "objectives/reset_manager.h"
+#include "platform/physics/collider.h"
+
+namespace objectives {
+namespace {
+
+bool isCar(platform::Collider& other) { return other.object().compareTag("Car"); }
+
+}  // namespace
+
+void FinishLine::onTriggerEnter(platform::Collider& other) {
+    if (!isCar(other)) {
+        return;
+    }
+    // The collider sits on a child of the vehicle; without a parent there is nothing to hide.
+    if (platform::Object* parent = other.object().parent()) {
+        parent->setActive(false);
+    }
+    gameplay::GameManager::Instance()->levelComplete = true;
+}
+
+void Collectable::onTriggerEnter(platform::Collider& other) {
+    if (!isCar(other) || type != Coin) {
+        return;
+    }
+    economy::EconomyManager::Instance()->AddTempEarning(1);
+    object().setActive(false);
+}
+
+void ResetPoint::onStart() { resetManager = object().getComponentInParent<ResetManager>(); }
+
+void ResetPoint::onTriggerEnter(platform::Collider& other) {
+    if (isCar(other) && resetManager) {
+        resetManager->currentResetPoint = &object();
+    }
+}
+
+void ResetManager::onStart() {
+    resetPoints.clear();
+    for (ResetPoint* p : object().getComponentsInChildren<ResetPoint>()) {
+        resetPoints.emplace_back(p);
+    }
+    currentResetPoint = resetPoints.empty() ? nullptr : &resetPoints.front()->object();
+}
+
+void GameOverTriger::onTriggerEnter(platform::Collider& other) {
+    if (other.object().compareTag("GameOver") && gameManager) {
+        gameManager->gameOver = true;
+    }
+}
+
+}  // namespace objectives

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+
+namespace gameplay {
+class GameManager;
+}
+
+namespace objectives {
+
+// Driving through it completes the level at once.
+class FinishLine final : public platform::Behaviour {
+public:
+    static auto reflect() { return platform::Reflect<FinishLine>("FinishLine"); }
+
+protected:
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+// A pick-up on the course; coins count towards the level's temporary earning.
+class Collectable final : public platform::Behaviour {
+public:
+    enum CollectableType : int32_t { Coin = 0, Money = 1, Time = 2, Lock = 3, Nos = 4, Health = 5 };
+
+    CollectableType type = Coin;  // set in the scene
+
+    friend auto reflectEnum(CollectableType) {
+        return platform::Enum<CollectableType>("CollectableType")
+            .value("Coin", Coin)
+            .value("Money", Money)
+            .value("Time", Time)
+            .value("Lock", Lock)
+            .value("Nos", Nos)
+            .value("Health", Health);
+    }
+    static auto reflect() { return platform::Reflect<Collectable>("Collectable").field("type", &Collectable::type); }
+
+protected:
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+class ResetManager;
+
+// A place the reset button can put the vehicle back; the last one driven through is current.
+class ResetPoint final : public platform::Behaviour {
+public:
+    platform::Ref<ResetManager> resetManager;  // on this object or the nearest parent
+
+    static auto reflect() { return platform::Reflect<ResetPoint>("ResetPoint").field("resetManager", &ResetPoint::resetManager); }
+
+protected:
+    void onStart() override;
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+// Fails the level when an object tagged "GameOver" touches it.
+class GameOverTriger final : public platform::Behaviour {
+public:
+    platform::Ref<gameplay::GameManager> gameManager;  // set in the scene
+
+    static auto reflect() {
+        return platform::Reflect<GameOverTriger>("GameOverTriger").field("gameManager", &GameOverTriger::gameManager);
+    }
+
+protected:
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+}  // namespace objectives

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace objectives {
+// Registers the level volumes with the scene files.
+void registerObjectivesTypes();
+}  // namespace objectives

@@ -1,0 +1,182 @@
+#include "results/level_complete_dialogue.h"
+
+#include "economy/economy_manager.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/services/analytics.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/label.h"
+#include "results/stars_fx.h"
+
+namespace results {
+namespace {
+
+using gameplay::LevelManager;
+using platform::math::saturatingAdd;
+using platform::math::saturatingMul;
+using platform::math::saturatingSub;
+using platform::math::truncToInt;
+
+// "Level 3 Complete": the stored level number and the outcome.
+void sendEndEvent(const char* outcome) {
+    platform::analytics::customEvent("Level " + std::to_string(platform::prefs().getInt("Level", 0)) + " " + outcome);
+}
+
+void show(const platform::Ref<platform::Object>& o) {
+    if (o) {
+        o->setActive(true);
+    }
+}
+
+void setText(const platform::Ref<platform::Label>& label, const std::string& text) {
+    if (label) {
+        label->setText(text);
+    }
+}
+
+void play(const platform::Ref<platform::AudioSource>& source) {
+    if (source) {
+        source->Play();
+    }
+}
+
+}  // namespace
+
+void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
+    if (!levelManager) {
+        return;
+    }
+    show(dialogue);
+    switch (levelManager->levelStatus) {
+        case LevelManager::Complete:
+            levelTitleString = "Level Complete";
+            sendEndEvent("Complete");
+            show(levelCompleteObjects);
+            break;
+        case LevelManager::Fail:
+            levelTitleString = "Level Failed";
+            sendEndEvent("Failed");
+            show(levelFailObjects);
+            break;
+        case LevelManager::TimeUp:
+            levelTitleString = "Time Up";
+            sendEndEvent("TimeUp");
+            show(levelFailObjects);
+            break;
+        default:
+            break;
+    }
+    CalculatePoints(levelManager);
+    UpdateUI();
+}
+
+void LevelCompleteDialogue::CalculatePoints(LevelManager* levelManager) {
+    if (!levelManager) {
+        return;
+    }
+    gameplay::GameManager* gm = gameplay::GameManager::Instance();
+    economy::EconomyManager* economy = economy::EconomyManager::Instance();
+    spendTime = saturatingSub(truncToInt(levelManager->totalTime), truncToInt(gm->remaningTime));
+    earning = levelManager->earning;
+    coins = economy->TempPoints;
+    bonus = truncToInt(gm->remaningTime);
+    total = saturatingAdd(earning, bonus);
+    economy->AddEarning(total);
+}
+
+void LevelCompleteDialogue::UpdateUI() {
+    setText(titleText, levelTitleString);
+    setText(earningText, std::to_string(earning));
+    setText(bonusText, std::to_string(bonus));
+    setText(totalText, std::to_string(total));
+}
+
+void LevelComplete::ShowLevelComplete(LevelManager* levelManager) {
+    if (!levelManager) {
+        return;
+    }
+    constexpr platform::Color kRed{1, 0, 0, 1};
+    constexpr platform::Color kGreen{0, 1, 0, 1};
+    switch (levelManager->levelStatus) {
+        case LevelManager::TimeUp:
+            if (TitleText) {
+                TitleText->color = kRed;
+            }
+            levelTitleString = "Time Up";
+            sendEndEvent("TimeUp");
+            play(levelFailedSound);
+            break;
+        case LevelManager::Fail:
+            if (TitleText) {
+                TitleText->color = kRed;
+            }
+            levelTitleString = "Level Fail ";
+            sendEndEvent("Failed");
+            play(levelFailedSound);
+            break;
+        case LevelManager::Complete:
+            if (TitleText) {
+                TitleText->color = kGreen;
+            }
+            levelTitleString = "Level Clear ";
+            sendEndEvent("Complete");
+            play(levelCompleteSound);
+            break;
+        default:
+            break;
+    }
+    CalculatePoints(levelManager);
+    ShowEffects();
+}
+
+void LevelComplete::CalculatePoints(LevelManager* levelManager) {
+    if (!levelManager || !gameManager) {
+        return;
+    }
+    economy::EconomyManager* economy = economy::EconomyManager::Instance();
+    remaningTime = truncToInt(gameManager->remaningTime);
+    spendTime = saturatingSub(truncToInt(levelManager->totalTime), truncToInt(gameManager->remaningTime));
+    earning = economy->TempEarning;
+    coins = economy->TempPoints;
+    int32_t m = world().random().range(1, 3);
+    stars = 3;
+    bonus = saturatingMul(remaningTime, m);
+    total = saturatingAdd(earning, bonus);
+    economy->AddEarning(total);
+}
+
+void LevelComplete::ShowEffects() {
+    if (effectsCamera) {
+        effectsCamera->setActive(true);
+        invoke("ShowStars", 0.7f);
+        invoke("ShowText", 0.5f);
+        invoke("ShowBgEffect", 1.0f);
+    } else {
+        invoke("ShowText", 0.5f);
+    }
+}
+
+void LevelComplete::ShowText() {
+    show(forgroundCanvas);
+    play(coinCounterSound);
+}
+
+void LevelComplete::ShowStars() {
+    if (starsEffects) {
+        starsEffects->Stars = stars;
+        starsEffects->Reset();
+    }
+}
+
+void LevelComplete::ShowBgEffect() { show(effects); }
+
+void LevelFail::onStart() {
+    play(levelFailedSound);
+    play(coinCounterSound);
+    bonus = 0;
+    total = earning;
+    economy::EconomyManager::Instance()->AddEarning(total);
+}
+
+}  // namespace results

@@ -1,0 +1,17 @@
+#include "results/register_types.h"
+
+#include "results/level_complete_dialogue.h"
+#include "results/stars_fx.h"
+
+namespace results {
+
+void registerResultsTypes() {
+    auto& t = platform::types();
+    t.add<LevelCompleteDialogue>();
+    t.add<LevelComplete>();
+    t.add<LevelFail>();
+    t.add<GameOver>();
+    t.add<StarsFX>();
+}
+
+}  // namespace results
