@@ -1,6 +1,11 @@
 # Small helpers so that every folder of src/ is one library and every folder of tests/ one test program.
 
-set(NY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+set(NY_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND NY_WARNINGS -Wshadow=local)
+else()
+  list(APPEND NY_WARNINGS -Wshadow)
+endif()
 if(NY_WERROR)
   list(APPEND NY_WARNINGS -Werror)
 endif()

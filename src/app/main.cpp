@@ -1,6 +1,9 @@
 #include <cstdio>
 
 #include "app/game.h"
+#ifdef NY_HAVE_DESKTOP
+#include "app/desktop/desktop.h"
+#endif
 #include "app/options.h"
 #include "platform/core/log.h"
 
@@ -38,7 +41,11 @@ int main(int argc, char** argv) {
         return fail("the command \"" + command[0] + "\" is not part of this build yet", 2);
     }
     if (!options->headless) {
+#ifdef NY_HAVE_DESKTOP
+        return app::desktop::runWindowed(game);
+#else
         return fail("this build has no window; run it with --headless", 2);
+#endif
     }
     return app::runHeadless(game);
 }

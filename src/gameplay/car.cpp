@@ -20,4 +20,21 @@ void Vehicle::onFrame() {
     }
 }
 
+platform::Reflect<Car> Car::reflect() {
+    return platform::Reflect<Car>("Car")
+        .field("seatBelt", &Car::seatBelt)
+        .field("leftIndicator", &Car::leftIndicator)
+        .field("rightIndicator", &Car::rightIndicator)
+        .field("lights", &Car::lights)
+        .field("vp", &Car::vp)
+        .field("engine", &Car::engine)
+        .field("stuntDetect", &Car::stuntDetect)
+        .method("CheckSeatBelt", &Car::CheckSeatBelt)
+        .method("FastenSeatBelt", &Car::FastenSeatBelt);
+}
+
+platform::Reflect<Vehicle> Vehicle::reflect() {
+    return platform::Reflect<Vehicle>("Vehicle").field("gameManager", &Vehicle::gameManager);
+}
+
 }  // namespace gameplay

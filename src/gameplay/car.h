@@ -25,18 +25,7 @@ public:
     void CheckSeatBelt() {}
     void FastenSeatBelt() {}
 
-    static auto reflect() {
-        return platform::Reflect<Car>("Car")
-            .field("seatBelt", &Car::seatBelt)
-            .field("leftIndicator", &Car::leftIndicator)
-            .field("rightIndicator", &Car::rightIndicator)
-            .field("lights", &Car::lights)
-            .field("vp", &Car::vp)
-            .field("engine", &Car::engine)
-            .field("stuntDetect", &Car::stuntDetect)
-            .method("CheckSeatBelt", &Car::CheckSeatBelt)
-            .method("FastenSeatBelt", &Car::FastenSeatBelt);
-    }
+    static platform::Reflect<Car> reflect();
 
 protected:
     void onStart() override;
@@ -47,7 +36,7 @@ class Vehicle final : public platform::Behaviour {
 public:
     platform::Ref<class GameManager> gameManager;  // set in the scene
 
-    static auto reflect() { return platform::Reflect<Vehicle>("Vehicle").field("gameManager", &Vehicle::gameManager); }
+    static platform::Reflect<Vehicle> reflect();
 
 protected:
     void onFrame() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/ads.h"
+#include "ads/orvex_ads.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/ui_manager.h"
 #include "platform/core/log.h"
@@ -93,7 +94,7 @@ void GameManager::SetLevelValues(LevelManager* level) {
 }
 
 void GameManager::onStart() {
-    platform::analytics::customEvent("Level " + std::to_string(levelNo) + " start with car " +
+    platform::analytics().customEvent("Level " + std::to_string(levelNo) + " start with car " +
                                      std::to_string(vehicleNo));
 }
 
@@ -121,7 +122,7 @@ void GameManager::TimeCounter() {
     }
     remaningTime -= world().time().deltaTime;
     if (uiManager && uiManager->timeText) {
-        uiManager->timeText->setText(timeLabel(remaningTime));
+        uiManager->timeText->text = timeLabel(remaningTime);
     }
 }
 
@@ -196,11 +197,45 @@ void GameManager::Next() {
 void GameManager::hitDamage(int32_t value) {
     health = platform::math::saturatingSub(health, value);
     if (uiManager && uiManager->currentHealthText) {
-        uiManager->currentHealthText->setText(std::to_string(health));
+        uiManager->currentHealthText->text = std::to_string(health);
     }
     if (health <= 0) {
         gameOver = true;
     }
+}
+
+platform::Reflect<GameManager> GameManager::reflect() {
+    return platform::Reflect<GameManager>("GameManager")
+        .field("testMode", &GameManager::testMode)
+        .field("gamePlayCanvas", &GameManager::gamePlayCanvas)
+        .field("pauseDialogue", &GameManager::pauseDialogue)
+        .field("levelCompleteDialogue", &GameManager::levelCompleteDialogue)
+        .field("uiManager", &GameManager::uiManager)
+        .field("loading", &GameManager::loading)
+        .field("freeModeLevel", &GameManager::freeModeLevel)
+        .field("Vehicles", &GameManager::Vehicles)
+        .field("Levels", &GameManager::Levels)
+        .field("vehicle", &GameManager::vehicle)
+        .field("levelManager", &GameManager::levelManager)
+        .field("levelComplete", &GameManager::levelComplete)
+        .field("gameOver", &GameManager::gameOver)
+        .field("remaningTime", &GameManager::remaningTime)
+        .field("gamePause", &GameManager::gamePause)
+        .field("health", &GameManager::health)
+        .field("levelNo", &GameManager::levelNo)
+        .field("vehicleNo", &GameManager::vehicleNo)
+        .field("UpdatePause", &GameManager::UpdatePause)
+        .method("TimeCounter", &GameManager::TimeCounter)
+        .method("LevelComplete", &GameManager::LevelComplete)
+        .method("LevelFail", &GameManager::LevelFail)
+        .method("TimeUp", &GameManager::TimeUp)
+        .method("Pause", &GameManager::Pause)
+        .method("Resume", &GameManager::Resume)
+        .method("Restart", &GameManager::Restart)
+        .method("Home", &GameManager::Home)
+        .method("Next", &GameManager::Next)
+        .method("ShowLoading", &GameManager::ShowLoading)
+        .method("hitDamage", &GameManager::hitDamage);
 }
 
 }  // namespace gameplay

@@ -54,39 +54,7 @@ public:
     void ShowLoading();
     void hitDamage(int32_t value);
 
-    static auto reflect() {
-        return platform::Reflect<GameManager>("GameManager")
-            .field("testMode", &GameManager::testMode)
-            .field("gamePlayCanvas", &GameManager::gamePlayCanvas)
-            .field("pauseDialogue", &GameManager::pauseDialogue)
-            .field("levelCompleteDialogue", &GameManager::levelCompleteDialogue)
-            .field("uiManager", &GameManager::uiManager)
-            .field("loading", &GameManager::loading)
-            .field("freeModeLevel", &GameManager::freeModeLevel)
-            .field("Vehicles", &GameManager::Vehicles)
-            .field("Levels", &GameManager::Levels)
-            .field("vehicle", &GameManager::vehicle)
-            .field("levelManager", &GameManager::levelManager)
-            .field("levelComplete", &GameManager::levelComplete)
-            .field("gameOver", &GameManager::gameOver)
-            .field("remaningTime", &GameManager::remaningTime)
-            .field("gamePause", &GameManager::gamePause)
-            .field("health", &GameManager::health)
-            .field("levelNo", &GameManager::levelNo)
-            .field("vehicleNo", &GameManager::vehicleNo)
-            .field("UpdatePause", &GameManager::UpdatePause)
-            .method("TimeCounter", &GameManager::TimeCounter)
-            .method("LevelComplete", &GameManager::LevelComplete)
-            .method("LevelFail", &GameManager::LevelFail)
-            .method("TimeUp", &GameManager::TimeUp)
-            .method("Pause", &GameManager::Pause)
-            .method("Resume", &GameManager::Resume)
-            .method("Restart", &GameManager::Restart)
-            .method("Home", &GameManager::Home)
-            .method("Next", &GameManager::Next)
-            .method("ShowLoading", &GameManager::ShowLoading)
-            .method("hitDamage", &GameManager::hitDamage);
-    }
+    static platform::Reflect<GameManager> reflect();
 
 protected:
     // Start-up: runs when the scene is created, before any component's first frame.

@@ -18,4 +18,12 @@ platform::Routine LevelLoader::LoadAsynchronously(std::string SceneName) {
     }
 }
 
+platform::Reflect<LevelLoader> LevelLoader::reflect() {
+    return platform::Reflect<LevelLoader>("LevelLoader")
+        .field("loading", &LevelLoader::loading)
+        .field("slider", &LevelLoader::slider)
+        .field("progressValue", &LevelLoader::progressValue)
+        .method("LoadLevel", &LevelLoader::LoadLevel);
+}
+
 }  // namespace gameplay

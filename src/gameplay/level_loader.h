@@ -20,13 +20,7 @@ public:
     // The loading routine, one step a frame; the caller starts it on this component.
     platform::Routine LoadAsynchronously(std::string SceneName);
 
-    static auto reflect() {
-        return platform::Reflect<LevelLoader>("LevelLoader")
-            .field("loading", &LevelLoader::loading)
-            .field("slider", &LevelLoader::slider)
-            .field("progressValue", &LevelLoader::progressValue)
-            .method("LoadLevel", &LevelLoader::LoadLevel);
-    }
+    static platform::Reflect<LevelLoader> reflect();
 };
 
 }  // namespace gameplay

@@ -28,4 +28,16 @@ void LevelManager::CalculateStats(float remaningTime) {
                                             platform::math::saturatingMul(3, checkPoints));
 }
 
+platform::Reflect<LevelManager> LevelManager::reflect() {
+    return platform::Reflect<LevelManager>("LevelManager")
+        .field("levelStatus", &LevelManager::levelStatus)
+        .field("SpawnPoint", &LevelManager::SpawnPoint)
+        .field("totalTime", &LevelManager::totalTime)
+        .field("playerHelth", &LevelManager::playerHelth)
+        .field("clearTime", &LevelManager::clearTime)
+        .field("earning", &LevelManager::earning)
+        .field("bonus", &LevelManager::bonus)
+        .method("CalculateStats", &LevelManager::CalculateStats);
+}
+
 }  // namespace gameplay

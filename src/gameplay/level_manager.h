@@ -32,17 +32,7 @@ public:
             .value("Playing", Playing);
     }
 
-    static auto reflect() {
-        return platform::Reflect<LevelManager>("LevelManager")
-            .field("levelStatus", &LevelManager::levelStatus)
-            .field("SpawnPoint", &LevelManager::SpawnPoint)
-            .field("totalTime", &LevelManager::totalTime)
-            .field("playerHelth", &LevelManager::playerHelth)
-            .field("clearTime", &LevelManager::clearTime)
-            .field("earning", &LevelManager::earning)
-            .field("bonus", &LevelManager::bonus)
-            .method("CalculateStats", &LevelManager::CalculateStats);
-    }
+    static platform::Reflect<LevelManager> reflect();
 };
 
 }  // namespace gameplay

@@ -40,7 +40,7 @@ void UiManager::onLateFrame() {
     }
     fillBoostBar(boostImageFiller.get(), car->engine.get());
     if (scoreText && car->stuntDetect) {
-        scoreText->setText(platform::format::n0(car->stuntDetect->score));
+        scoreText->text = platform::format::n0(car->stuntDetect->score);
     }
 }
 
@@ -74,6 +74,33 @@ void TestMode::onCreate() {
         platform::prefs().setString("Controls", "Steering");
         platform::prefs().setString("QualityLevel", "Medium");
     }
+}
+
+platform::Reflect<UiManager> UiManager::reflect() {
+    return platform::Reflect<UiManager>("UiManager")
+        .field("timeText", &UiManager::timeText)
+        .field("currentHealthText", &UiManager::currentHealthText)
+        .field("totalHealthText", &UiManager::totalHealthText)
+        .field("earningText", &UiManager::earningText)
+        .field("scoreText", &UiManager::scoreText)
+        .field("checkPointText", &UiManager::checkPointText)
+        .field("boostImageFiller", &UiManager::boostImageFiller)
+        .field("resetButton", &UiManager::resetButton)
+        .field("car", &UiManager::car)
+        .method("ResetCar", &UiManager::ResetCar)
+        .method("UpDateUI", &UiManager::UpDateUI);
+}
+
+platform::Reflect<CarStats> CarStats::reflect() {
+    return platform::Reflect<CarStats>("CarStats")
+        .field("gameManager", &CarStats::gameManager)
+        .field("boostImageFiller", &CarStats::boostImageFiller)
+        .field("vp", &CarStats::vp)
+        .field("engine", &CarStats::engine);
+}
+
+platform::Reflect<TestMode> TestMode::reflect() {
+    return platform::Reflect<TestMode>("TestMode").field("testMode", &TestMode::testMode);
 }
 
 }  // namespace gameplay

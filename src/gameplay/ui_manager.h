@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
 
@@ -35,20 +36,7 @@ public:
     void ResetCar();
     void UpDateUI() {}
 
-    static auto reflect() {
-        return platform::Reflect<UiManager>("UiManager")
-            .field("timeText", &UiManager::timeText)
-            .field("currentHealthText", &UiManager::currentHealthText)
-            .field("totalHealthText", &UiManager::totalHealthText)
-            .field("earningText", &UiManager::earningText)
-            .field("scoreText", &UiManager::scoreText)
-            .field("checkPointText", &UiManager::checkPointText)
-            .field("boostImageFiller", &UiManager::boostImageFiller)
-            .field("resetButton", &UiManager::resetButton)
-            .field("car", &UiManager::car)
-            .method("ResetCar", &UiManager::ResetCar)
-            .method("UpDateUI", &UiManager::UpDateUI);
-    }
+    static platform::Reflect<UiManager> reflect();
 
 protected:
     void onStart() override;
@@ -63,13 +51,7 @@ public:
     platform::Ref<platform::vehicle::VehicleRoot> vp;        // found before the first frame
     platform::Ref<platform::vehicle::VehicleEngine> engine;  // found before the first frame
 
-    static auto reflect() {
-        return platform::Reflect<CarStats>("CarStats")
-            .field("gameManager", &CarStats::gameManager)
-            .field("boostImageFiller", &CarStats::boostImageFiller)
-            .field("vp", &CarStats::vp)
-            .field("engine", &CarStats::engine);
-    }
+    static platform::Reflect<CarStats> reflect();
 
 protected:
     void onStart() override;
@@ -81,7 +63,7 @@ class TestMode final : public platform::Behaviour {
 public:
     bool testMode = false;  // set in the scene
 
-    static auto reflect() { return platform::Reflect<TestMode>("TestMode").field("testMode", &TestMode::testMode); }
+    static platform::Reflect<TestMode> reflect();
 
 protected:
     void onCreate() override;

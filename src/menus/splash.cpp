@@ -10,4 +10,8 @@ void Splash::onStart() {
     }
 }
 
+platform::Reflect<Splash> Splash::reflect() {
+    return platform::Reflect<Splash>("Splash").field("levelLoader", &Splash::levelLoader);
+}
+
 }  // namespace menus

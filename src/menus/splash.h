@@ -14,7 +14,7 @@ class Splash final : public platform::Behaviour {
 public:
     platform::Ref<gameplay::LevelLoader> levelLoader;  // shows the loading panel and its progress
 
-    static auto reflect() { return platform::Reflect<Splash>("Splash").field("levelLoader", &Splash::levelLoader); }
+    static platform::Reflect<Splash> reflect();
 
 protected:
     void onStart() override;

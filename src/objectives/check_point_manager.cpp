@@ -38,9 +38,22 @@ void CheckPointManager::Collect(CheckPoint* checkPoint) {
 void CheckPointManager::UpdateUI() {
     gameplay::GameManager* gm = gameplay::GameManager::Instance();
     if (gm->uiManager && gm->uiManager->checkPointText) {
-        gm->uiManager->checkPointText->setText(std::to_string(collectedCheckPoint) + "/" +
-                                               std::to_string(totalCheckPoints));
+        gm->uiManager->checkPointText->text = std::to_string(collectedCheckPoint) + "/" + std::to_string(totalCheckPoints);
     }
+}
+
+platform::Reflect<CheckPoint> CheckPoint::reflect() {
+    return platform::Reflect<CheckPoint>("CheckPoint").field("checkPointManager", &CheckPoint::checkPointManager);
+}
+
+platform::Reflect<CheckPointManager> CheckPointManager::reflect() {
+    return platform::Reflect<CheckPointManager>("CheckPointManager")
+        .field("checkPoints", &CheckPointManager::checkPoints)
+        .field("totalCheckPoints", &CheckPointManager::totalCheckPoints)
+        .field("collectedCheckPoint", &CheckPointManager::collectedCheckPoint)
+        .field("remaningCheckPoint", &CheckPointManager::remaningCheckPoint)
+        .method("Collect", &CheckPointManager::Collect)
+        .method("UpdateUI", &CheckPointManager::UpdateUI);
 }
 
 }  // namespace objectives

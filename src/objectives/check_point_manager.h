@@ -14,9 +14,7 @@ class CheckPoint final : public platform::Behaviour {
 public:
     platform::Ref<CheckPointManager> checkPointManager;  // on this object or the nearest parent
 
-    static auto reflect() {
-        return platform::Reflect<CheckPoint>("CheckPoint").field("checkPointManager", &CheckPoint::checkPointManager);
-    }
+    static platform::Reflect<CheckPoint> reflect();
 
 protected:
     void onStart() override;
@@ -35,15 +33,7 @@ public:
     // Writes collected/total to the HUD.
     void UpdateUI();
 
-    static auto reflect() {
-        return platform::Reflect<CheckPointManager>("CheckPointManager")
-            .field("checkPoints", &CheckPointManager::checkPoints)
-            .field("totalCheckPoints", &CheckPointManager::totalCheckPoints)
-            .field("collectedCheckPoint", &CheckPointManager::collectedCheckPoint)
-            .field("remaningCheckPoint", &CheckPointManager::remaningCheckPoint)
-            .method("Collect", &CheckPointManager::Collect)
-            .method("UpdateUI", &CheckPointManager::UpdateUI);
-    }
+    static platform::Reflect<CheckPointManager> reflect();
 
 protected:
     void onStart() override;

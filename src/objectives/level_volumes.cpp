@@ -53,4 +53,26 @@ void GameOverTriger::onTriggerEnter(platform::Collider& other) {
     }
 }
 
+platform::Reflect<FinishLine> FinishLine::reflect() {
+    return platform::Reflect<FinishLine>("FinishLine");
+}
+
+platform::Reflect<Collectable> Collectable::reflect() {
+    return platform::Reflect<Collectable>("Collectable").field("type", &Collectable::type);
+}
+
+platform::Reflect<ResetPoint> ResetPoint::reflect() {
+    return platform::Reflect<ResetPoint>("ResetPoint").field("resetManager", &ResetPoint::resetManager);
+}
+
+platform::Reflect<GameOverTriger> GameOverTriger::reflect() {
+    return platform::Reflect<GameOverTriger>("GameOverTriger").field("gameManager", &GameOverTriger::gameManager);
+}
+
+platform::Reflect<ResetManager> ResetManager::reflect() {
+    return platform::Reflect<ResetManager>("ResetManager")
+        .field("resetPoints", &ResetManager::resetPoints)
+        .field("currentResetPoint", &ResetManager::currentResetPoint);
+}
+
 }  // namespace objectives

@@ -14,7 +14,7 @@ namespace objectives {
 // Driving through it completes the level at once.
 class FinishLine final : public platform::Behaviour {
 public:
-    static auto reflect() { return platform::Reflect<FinishLine>("FinishLine"); }
+    static platform::Reflect<FinishLine> reflect();
 
 protected:
     void onTriggerEnter(platform::Collider& other) override;
@@ -36,7 +36,7 @@ public:
             .value("Nos", Nos)
             .value("Health", Health);
     }
-    static auto reflect() { return platform::Reflect<Collectable>("Collectable").field("type", &Collectable::type); }
+    static platform::Reflect<Collectable> reflect();
 
 protected:
     void onTriggerEnter(platform::Collider& other) override;
@@ -49,7 +49,7 @@ class ResetPoint final : public platform::Behaviour {
 public:
     platform::Ref<ResetManager> resetManager;  // on this object or the nearest parent
 
-    static auto reflect() { return platform::Reflect<ResetPoint>("ResetPoint").field("resetManager", &ResetPoint::resetManager); }
+    static platform::Reflect<ResetPoint> reflect();
 
 protected:
     void onStart() override;
@@ -61,9 +61,7 @@ class GameOverTriger final : public platform::Behaviour {
 public:
     platform::Ref<gameplay::GameManager> gameManager;  // set in the scene
 
-    static auto reflect() {
-        return platform::Reflect<GameOverTriger>("GameOverTriger").field("gameManager", &GameOverTriger::gameManager);
-    }
+    static platform::Reflect<GameOverTriger> reflect();
 
 protected:
     void onTriggerEnter(platform::Collider& other) override;

@@ -12,11 +12,7 @@ public:
     std::vector<platform::Ref<ResetPoint>> resetPoints;  // active reset points at the start, hierarchy order
     platform::Ref<platform::Object> currentResetPoint;   // where the reset button puts the vehicle
 
-    static auto reflect() {
-        return platform::Reflect<ResetManager>("ResetManager")
-            .field("resetPoints", &ResetManager::resetPoints)
-            .field("currentResetPoint", &ResetManager::currentResetPoint);
-    }
+    static platform::Reflect<ResetManager> reflect();
 
 protected:
     void onStart() override;

@@ -20,7 +20,7 @@ using platform::math::truncToInt;
 
 // "Level 3 Complete": the stored level number and the outcome.
 void sendEndEvent(const char* outcome) {
-    platform::analytics::customEvent("Level " + std::to_string(platform::prefs().getInt("Level", 0)) + " " + outcome);
+    platform::analytics().customEvent("Level " + std::to_string(platform::prefs().getInt("Level", 0)) + " " + outcome);
 }
 
 void show(const platform::Ref<platform::Object>& o) {
@@ -31,7 +31,7 @@ void show(const platform::Ref<platform::Object>& o) {
 
 void setText(const platform::Ref<platform::Label>& label, const std::string& text) {
     if (label) {
-        label->setText(text);
+        label->text = text;
     }
 }
 
@@ -177,6 +177,102 @@ void LevelFail::onStart() {
     bonus = 0;
     total = earning;
     economy::EconomyManager::Instance()->AddEarning(total);
+}
+
+platform::Reflect<LevelCompleteDialogue> LevelCompleteDialogue::reflect() {
+    return platform::Reflect<LevelCompleteDialogue>("LevelCompleteDialogue")
+        .field("dialogue", &LevelCompleteDialogue::dialogue)
+        .field("levelCompleteObjects", &LevelCompleteDialogue::levelCompleteObjects)
+        .field("levelFailObjects", &LevelCompleteDialogue::levelFailObjects)
+        .field("levelFailedSound", &LevelCompleteDialogue::levelFailedSound)
+        .field("levelCompleteSound", &LevelCompleteDialogue::levelCompleteSound)
+        .field("coinCounterSound", &LevelCompleteDialogue::coinCounterSound)
+        .field("titleText", &LevelCompleteDialogue::titleText)
+        .field("timeText", &LevelCompleteDialogue::timeText)
+        .field("timeMinText", &LevelCompleteDialogue::timeMinText)
+        .field("timeSecText", &LevelCompleteDialogue::timeSecText)
+        .field("earningText", &LevelCompleteDialogue::earningText)
+        .field("bonusText", &LevelCompleteDialogue::bonusText)
+        .field("totalText", &LevelCompleteDialogue::totalText)
+        .field("levelTitleString", &LevelCompleteDialogue::levelTitleString)
+        .field("stars", &LevelCompleteDialogue::stars)
+        .field("spendTime", &LevelCompleteDialogue::spendTime)
+        .field("earning", &LevelCompleteDialogue::earning)
+        .field("coins", &LevelCompleteDialogue::coins)
+        .field("bonus", &LevelCompleteDialogue::bonus)
+        .field("total", &LevelCompleteDialogue::total)
+        .method("ShowDialogue", &LevelCompleteDialogue::ShowDialogue)
+        .method("CalculatePoints", &LevelCompleteDialogue::CalculatePoints)
+        .method("UpdateUI", &LevelCompleteDialogue::UpdateUI);
+}
+
+platform::Reflect<LevelComplete> LevelComplete::reflect() {
+    return platform::Reflect<LevelComplete>("LevelComplete")
+        .field("gameManager", &LevelComplete::gameManager)
+        .field("levelCompleteSound", &LevelComplete::levelCompleteSound)
+        .field("levelFailedSound", &LevelComplete::levelFailedSound)
+        .field("coinCounterSound", &LevelComplete::coinCounterSound)
+        .field("TitleText", &LevelComplete::TitleText)
+        .field("TimeText", &LevelComplete::TimeText)
+        .field("TimeMinText", &LevelComplete::TimeMinText)
+        .field("TimeSecText", &LevelComplete::TimeSecText)
+        .field("EarningText", &LevelComplete::EarningText)
+        .field("BonusText", &LevelComplete::BonusText)
+        .field("TotalText", &LevelComplete::TotalText)
+        .field("effectsCamera", &LevelComplete::effectsCamera)
+        .field("effects", &LevelComplete::effects)
+        .field("starsEffects", &LevelComplete::starsEffects)
+        .field("backgroundCanvas", &LevelComplete::backgroundCanvas)
+        .field("forgroundCanvas", &LevelComplete::forgroundCanvas)
+        .field("levelTitleString", &LevelComplete::levelTitleString)
+        .field("stars", &LevelComplete::stars)
+        .field("spendTime", &LevelComplete::spendTime)
+        .field("remaningTime", &LevelComplete::remaningTime)
+        .field("earning", &LevelComplete::earning)
+        .field("coins", &LevelComplete::coins)
+        .field("bonus", &LevelComplete::bonus)
+        .field("total", &LevelComplete::total)
+        .method("ShowLevelComplete", &LevelComplete::ShowLevelComplete)
+        .method("CalculatePoints", &LevelComplete::CalculatePoints)
+        .method("ShowEffects", &LevelComplete::ShowEffects)
+        .method("ShowText", &LevelComplete::ShowText)
+        .method("ShowStars", &LevelComplete::ShowStars)
+        .method("ShowBgEffect", &LevelComplete::ShowBgEffect);
+}
+
+platform::Reflect<LevelFail> LevelFail::reflect() {
+    return platform::Reflect<LevelFail>("LevelFail")
+        .field("gameManager", &LevelFail::gameManager)
+        .field("levelFailedSound", &LevelFail::levelFailedSound)
+        .field("coinCounterSound", &LevelFail::coinCounterSound)
+        .field("TitleText", &LevelFail::TitleText)
+        .field("TimeText", &LevelFail::TimeText)
+        .field("TimeMinText", &LevelFail::TimeMinText)
+        .field("TimeSecText", &LevelFail::TimeSecText)
+        .field("EarningText", &LevelFail::EarningText)
+        .field("BonusText", &LevelFail::BonusText)
+        .field("TotalText", &LevelFail::TotalText)
+        .field("time", &LevelFail::time)
+        .field("earning", &LevelFail::earning)
+        .field("coins", &LevelFail::coins)
+        .field("bonus", &LevelFail::bonus)
+        .field("total", &LevelFail::total);
+}
+
+platform::Reflect<GameOver> GameOver::reflect() {
+    return platform::Reflect<GameOver>("GameOver")
+        .field("content", &GameOver::content)
+        .field("totalScore", &GameOver::totalScore)
+        .field("subTotalMoney", &GameOver::subTotalMoney)
+        .field("totalMoney", &GameOver::totalMoney)
+        .field("totalDistance", &GameOver::totalDistance)
+        .field("totalNearMiss", &GameOver::totalNearMiss)
+        .field("totalOverspeed", &GameOver::totalOverspeed)
+        .field("totalOppositeDirection", &GameOver::totalOppositeDirection)
+        .field("totalDistanceMoney", &GameOver::totalDistanceMoney)
+        .field("totalNearMissMoney", &GameOver::totalNearMissMoney)
+        .field("totalOverspeedMoney", &GameOver::totalOverspeedMoney)
+        .field("totalOppositeDirectionMoney", &GameOver::totalOppositeDirectionMoney);
 }
 
 }  // namespace results

@@ -47,32 +47,7 @@ public:
     void CalculatePoints(gameplay::LevelManager* levelManager);
     void UpdateUI();
 
-    static auto reflect() {
-        return platform::Reflect<LevelCompleteDialogue>("LevelCompleteDialogue")
-            .field("dialogue", &LevelCompleteDialogue::dialogue)
-            .field("levelCompleteObjects", &LevelCompleteDialogue::levelCompleteObjects)
-            .field("levelFailObjects", &LevelCompleteDialogue::levelFailObjects)
-            .field("levelFailedSound", &LevelCompleteDialogue::levelFailedSound)
-            .field("levelCompleteSound", &LevelCompleteDialogue::levelCompleteSound)
-            .field("coinCounterSound", &LevelCompleteDialogue::coinCounterSound)
-            .field("titleText", &LevelCompleteDialogue::titleText)
-            .field("timeText", &LevelCompleteDialogue::timeText)
-            .field("timeMinText", &LevelCompleteDialogue::timeMinText)
-            .field("timeSecText", &LevelCompleteDialogue::timeSecText)
-            .field("earningText", &LevelCompleteDialogue::earningText)
-            .field("bonusText", &LevelCompleteDialogue::bonusText)
-            .field("totalText", &LevelCompleteDialogue::totalText)
-            .field("levelTitleString", &LevelCompleteDialogue::levelTitleString)
-            .field("stars", &LevelCompleteDialogue::stars)
-            .field("spendTime", &LevelCompleteDialogue::spendTime)
-            .field("earning", &LevelCompleteDialogue::earning)
-            .field("coins", &LevelCompleteDialogue::coins)
-            .field("bonus", &LevelCompleteDialogue::bonus)
-            .field("total", &LevelCompleteDialogue::total)
-            .method("ShowDialogue", &LevelCompleteDialogue::ShowDialogue)
-            .method("CalculatePoints", &LevelCompleteDialogue::CalculatePoints)
-            .method("UpdateUI", &LevelCompleteDialogue::UpdateUI);
-    }
+    static platform::Reflect<LevelCompleteDialogue> reflect();
 };
 
 // The result panel with sounds and staged effects; credits the coins and a time bonus.
@@ -110,39 +85,7 @@ public:
     void ShowStars();
     void ShowBgEffect();
 
-    static auto reflect() {
-        return platform::Reflect<LevelComplete>("LevelComplete")
-            .field("gameManager", &LevelComplete::gameManager)
-            .field("levelCompleteSound", &LevelComplete::levelCompleteSound)
-            .field("levelFailedSound", &LevelComplete::levelFailedSound)
-            .field("coinCounterSound", &LevelComplete::coinCounterSound)
-            .field("TitleText", &LevelComplete::TitleText)
-            .field("TimeText", &LevelComplete::TimeText)
-            .field("TimeMinText", &LevelComplete::TimeMinText)
-            .field("TimeSecText", &LevelComplete::TimeSecText)
-            .field("EarningText", &LevelComplete::EarningText)
-            .field("BonusText", &LevelComplete::BonusText)
-            .field("TotalText", &LevelComplete::TotalText)
-            .field("effectsCamera", &LevelComplete::effectsCamera)
-            .field("effects", &LevelComplete::effects)
-            .field("starsEffects", &LevelComplete::starsEffects)
-            .field("backgroundCanvas", &LevelComplete::backgroundCanvas)
-            .field("forgroundCanvas", &LevelComplete::forgroundCanvas)
-            .field("levelTitleString", &LevelComplete::levelTitleString)
-            .field("stars", &LevelComplete::stars)
-            .field("spendTime", &LevelComplete::spendTime)
-            .field("remaningTime", &LevelComplete::remaningTime)
-            .field("earning", &LevelComplete::earning)
-            .field("coins", &LevelComplete::coins)
-            .field("bonus", &LevelComplete::bonus)
-            .field("total", &LevelComplete::total)
-            .method("ShowLevelComplete", &LevelComplete::ShowLevelComplete)
-            .method("CalculatePoints", &LevelComplete::CalculatePoints)
-            .method("ShowEffects", &LevelComplete::ShowEffects)
-            .method("ShowText", &LevelComplete::ShowText)
-            .method("ShowStars", &LevelComplete::ShowStars)
-            .method("ShowBgEffect", &LevelComplete::ShowBgEffect);
-    }
+    static platform::Reflect<LevelComplete> reflect();
 };
 
 // A failure panel that credits the amount set in the scene when it first shows.
@@ -164,24 +107,7 @@ public:
     int32_t bonus = 0;
     int32_t total = 0;
 
-    static auto reflect() {
-        return platform::Reflect<LevelFail>("LevelFail")
-            .field("gameManager", &LevelFail::gameManager)
-            .field("levelFailedSound", &LevelFail::levelFailedSound)
-            .field("coinCounterSound", &LevelFail::coinCounterSound)
-            .field("TitleText", &LevelFail::TitleText)
-            .field("TimeText", &LevelFail::TimeText)
-            .field("TimeMinText", &LevelFail::TimeMinText)
-            .field("TimeSecText", &LevelFail::TimeSecText)
-            .field("EarningText", &LevelFail::EarningText)
-            .field("BonusText", &LevelFail::BonusText)
-            .field("TotalText", &LevelFail::TotalText)
-            .field("time", &LevelFail::time)
-            .field("earning", &LevelFail::earning)
-            .field("coins", &LevelFail::coins)
-            .field("bonus", &LevelFail::bonus)
-            .field("total", &LevelFail::total);
-    }
+    static platform::Reflect<LevelFail> reflect();
 
 protected:
     void onStart() override;
@@ -203,21 +129,7 @@ public:
     platform::Ref<platform::Label> totalOverspeedMoney;
     platform::Ref<platform::Label> totalOppositeDirectionMoney;
 
-    static auto reflect() {
-        return platform::Reflect<GameOver>("GameOver")
-            .field("content", &GameOver::content)
-            .field("totalScore", &GameOver::totalScore)
-            .field("subTotalMoney", &GameOver::subTotalMoney)
-            .field("totalMoney", &GameOver::totalMoney)
-            .field("totalDistance", &GameOver::totalDistance)
-            .field("totalNearMiss", &GameOver::totalNearMiss)
-            .field("totalOverspeed", &GameOver::totalOverspeed)
-            .field("totalOppositeDirection", &GameOver::totalOppositeDirection)
-            .field("totalDistanceMoney", &GameOver::totalDistanceMoney)
-            .field("totalNearMissMoney", &GameOver::totalNearMissMoney)
-            .field("totalOverspeedMoney", &GameOver::totalOverspeedMoney)
-            .field("totalOppositeDirectionMoney", &GameOver::totalOppositeDirectionMoney);
-    }
+    static platform::Reflect<GameOver> reflect();
 };
 
 }  // namespace results

@@ -37,4 +37,15 @@ void StarsFX::onFrame() {
     ++currentStar;
 }
 
+platform::Reflect<StarsFX> StarsFX::reflect() {
+    return platform::Reflect<StarsFX>("StarsFX")
+        .field("starFX", &StarsFX::starFX)
+        .field("delay", &StarsFX::delay)
+        .field("Stars", &StarsFX::Stars)
+        .field("currentStar", &StarsFX::currentStar)
+        .field("currentDelay", &StarsFX::currentDelay)
+        .field("isEnd", &StarsFX::isEnd)
+        .method("Reset", &StarsFX::Reset);
+}
+
 }  // namespace results

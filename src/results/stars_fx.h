@@ -22,16 +22,7 @@ public:
     // Switches the three stars off and starts the sequence again.
     void Reset();
 
-    static auto reflect() {
-        return platform::Reflect<StarsFX>("StarsFX")
-            .field("starFX", &StarsFX::starFX)
-            .field("delay", &StarsFX::delay)
-            .field("Stars", &StarsFX::Stars)
-            .field("currentStar", &StarsFX::currentStar)
-            .field("currentDelay", &StarsFX::currentDelay)
-            .field("isEnd", &StarsFX::isEnd)
-            .method("Reset", &StarsFX::Reset);
-    }
+    static platform::Reflect<StarsFX> reflect();
 
 protected:
     void onCreate() override { instance = this; }

@@ -1,6 +1,11 @@
 #include "platform/core/asset.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -13,6 +18,11 @@ struct Assets {
 Assets& assets() {
     static Assets a;
     return a;
+}
+
+std::string& root() {
+    static std::string r = "assets";
+    return r;
 }
 
 }  // namespace
@@ -39,5 +49,38 @@ std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& pat
 }
 
 void clearAssetCache() { assets().cache.clear(); }
+
+void setAssetsRoot(const std::string& r) { root() = r; }
+
+const std::string& assetsRoot() { return root(); }
+
+bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path rel(path);
+    bool escapes = path.empty() || rel.is_absolute() || rel.has_root_name() || path.front() == '/' ||
+                   path.find('\\') != std::string::npos || path.find('\0') != std::string::npos;
+    for (const auto& part : rel) {
+        escapes = escapes || part == "..";
+    }
+    if (escapes) {
+        error = "\"" + path + "\" is not a path inside the assets folder";
+        return false;
+    }
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::absolute(root(), ec), ec);
+    fs::path full = fs::weakly_canonical(base / rel, ec);
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (ec || (b != base.end() && !b->empty())) {
+        error = "\"" + path + "\" leads out of the assets folder";
+        return false;
+    }
+    std::ifstream in(full, std::ios::binary);
+    if (!in || !fs::is_regular_file(full, ec)) {
+        error = "cannot read \"" + path + "\" in the assets folder " + root();
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
 
 }  // namespace platform

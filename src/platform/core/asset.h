@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -24,5 +26,12 @@ void registerAssetLoader(const std::string& kind, AssetLoader loader);
 std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& path, std::string& error);
 // Forgets every cached asset (a new assets folder, tests).
 void clearAssetCache();
+
+// The folder that asset loaders read from: "assets" until the runner sets `--assets DIR`.
+void setAssetsRoot(const std::string& root);
+const std::string& assetsRoot();
+// Reads a whole file named relative to the assets folder. False, with the reason in `error`, when
+// the path is empty, absolute, uses "..", leads out of the folder or cannot be read.
+bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
 
 }  // namespace platform

@@ -139,6 +139,10 @@ template <class E>
 struct IsShared<std::shared_ptr<E>> : std::true_type {
     using Target = E;
 };
+template <class T>
+struct IsAssetPtr : std::false_type {};
+template <class E>
+struct IsAssetPtr<std::shared_ptr<E>> : std::is_base_of<Asset, E> {};
 
 template <class T>
 ArgKind argKindOf() {
@@ -393,7 +397,7 @@ const TypeDesc& describe() {
             d.size = [](const void*) { return IsArray<T>::size; };
             d.resize = [](void*, size_t) {};
             d.at = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
-        } else if constexpr (IsShared<T>::value && std::is_base_of_v<Asset, typename IsShared<T>::Target>) {
+        } else if constexpr (detail::IsAssetPtr<T>::value) {
             using A = typename IsShared<T>::Target;
             d.kind = Kind::Asset;
             d.assetKind = A::kAssetKind;

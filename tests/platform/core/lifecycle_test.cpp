@@ -108,11 +108,10 @@ TEST_F(Lifecycle, DestroyedObjectGetsNoFurtherStepsEvenLaterInTheSameFrame) {
     auto* destroyer = killer->addComponent<Destroyer>();
     Object* victim = world.createObject("victim");
     destroyer->victim = victim;
-    Recorder* r = addRecorder(victim, "victim");
-    Ref<Recorder> ref(r);
+    Ref<Recorder> ref(addRecorder(victim, "victim"));
     Ref<Object> objectRef(victim);
     world.step(kDt);  // starts, then the destroyer runs before the victim's frame step
-    EXPECT_EQ(r->frames, 0) << "no per-frame step after destruction";
+    EXPECT_TRUE(callsOf("frame").empty()) << "no per-frame step after destruction";
     EXPECT_FALSE(ref) << "handles go false at once";
     EXPECT_FALSE(objectRef);
     EXPECT_TRUE(callsOf("late").empty());

@@ -1,0 +1,248 @@
+#include "app/desktop/gpu_resources.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/ui/sprite.h"
+
+namespace app::desktop {
+
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps, float anisotropy) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+        if (anisotropy > 1) {
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+        }
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    }
+    return id;
+}
+
+bool validImage(const platform::ImagePixels& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.rgba.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+}
+
+}  // namespace
+
+GpuResources::~GpuResources() {
+    for (auto& [key, m] : shapes_) {
+        release(m);
+    }
+    for (auto& [key, m] : files_) {
+        release(m.mesh);
+    }
+    for (auto* table : {&textures_, &sprites_}) {
+        for (auto& [key, t] : *table) {
+            glDeleteTextures(1, &t.id);
+        }
+    }
+    for (auto& [key, t] : cubes_) {
+        glDeleteTextures(1, &t.id);
+    }
+    if (white_) {
+        glDeleteTextures(1, &white_);
+    }
+}
+
+void GpuResources::create() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, white, true, false, false, 1);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    }
+}
+
+void GpuResources::setAnisotropy(float amount) { anisotropy_ = std::clamp(amount, 1.0f, maxAnisotropy_); }
+
+GpuMesh GpuResources::upload(const platform::Mesh& mesh) {
+    GpuMesh g;
+    std::vector<Vertex> vertices(mesh.positions.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        auto p = mesh.positions[i];
+        auto n = i < mesh.normals.size() ? mesh.normals[i] : platform::Vec3{0, 1, 0};
+        auto t = i < mesh.uvs.size() ? mesh.uvs[i] : platform::Vec2{};
+        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {t.x, t.y}};
+    }
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        // A triangle naming a missing corner is left out rather than read past the buffer.
+        if (mesh.indices[i] < vertices.size() && mesh.indices[i + 1] < vertices.size() && mesh.indices[i + 2] < vertices.size()) {
+            indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+        }
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    platform::Vec3 lo;
+    platform::Vec3 hi;
+    if (!mesh.positions.empty()) {
+        mesh.bounds(lo, hi);
+    }
+    g.centre = (lo + hi) * 0.5f;
+    g.radius = ((hi - lo) * 0.5f).length();
+    return g;
+}
+
+void GpuResources::release(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ebo);
+    mesh = {};
+}
+
+const GpuMesh& GpuResources::mesh(const platform::MeshRenderer& renderer) {
+    if (renderer.mesh) {
+        auto& slot = files_[renderer.mesh.get()];
+        if (slot.owner.expired() || slot.mesh.vao == 0) {
+            release(slot.mesh);
+            slot.mesh = upload(*renderer.mesh);
+            slot.owner = renderer.mesh;
+        }
+        return slot.mesh;
+    }
+    ShapeKey key{static_cast<int>(renderer.shape), renderer.size.x, renderer.size.y, renderer.size.z,
+                 renderer.shape == platform::MeshRenderer::Shape::Cylinder ||
+                         renderer.shape == platform::MeshRenderer::Shape::Sphere
+                     ? renderer.segments
+                     : 0};
+    auto found = shapes_.find(key);
+    if (found != shapes_.end()) {
+        return found->second;
+    }
+    return shapes_[key] = upload(renderer.sharedMesh());
+}
+
+GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) {
+    if (!texture || !validImage(texture->image)) {
+        return white_;
+    }
+    auto& slot = textures_[texture.get()];
+    if (slot.owner.expired() || slot.id == 0) {
+        if (slot.id) {
+            glDeleteTextures(1, &slot.id);
+        }
+        const auto& img = texture->image;
+        slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat,
+                              texture->filter == platform::TextureFilter::Linear, texture->mipmaps, anisotropy_);
+        slot.owner = texture;
+    }
+    return slot.id;
+}
+
+GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
+        sprite->pixels.size() < static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height) * 4) {
+        return white_;
+    }
+    auto& slot = sprites_[sprite.get()];
+    if (slot.owner.expired() || slot.id == 0) {
+        if (slot.id) {
+            glDeleteTextures(1, &slot.id);
+        }
+        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true, 1);
+        slot.owner = sprite;
+    }
+    return slot.id;
+}
+
+GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces) {
+    std::array<const void*, 6> key{};
+    for (size_t i = 0; i < 6; ++i) {
+        if (!faces[i] || !validImage(faces[i]->image)) {
+            return 0;
+        }
+        key[i] = faces[i].get();
+    }
+    auto& slot = cubes_[key];
+    if (slot.id && !slot.owner.expired()) {
+        return slot.id;
+    }
+    if (slot.id) {
+        glDeleteTextures(1, &slot.id);
+    }
+    glGenTextures(1, &slot.id);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, slot.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < 6; ++i) {
+        const auto& img = faces[i]->image;
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, img.width, img.height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R}) {
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, axis, GL_CLAMP_TO_EDGE);
+    }
+    slot.owner = faces[0];
+    return slot.id;
+}
+
+void GpuResources::collect() {
+    for (auto it = files_.begin(); it != files_.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second.mesh);
+            it = files_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto* table : {&textures_, &sprites_}) {
+        for (auto it = table->begin(); it != table->end();) {
+            if (it->second.owner.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = table->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto it = cubes_.begin(); it != cubes_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = cubes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,196 @@
+#include "app/desktop/input_mapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/window.h"
+
+namespace app::desktop {
+
+namespace {
+
+// Sticks rest a little off centre; below this they read as zero.
+constexpr float kDeadZone = 0.12f;
+// The tilt's range in g and how fast it follows the keys, g per second.
+constexpr float kTiltMax = 0.6f;
+constexpr float kTiltRate = 3.0f;
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    float v = static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+    v = std::clamp(v, -1.0f, 1.0f);
+    if (std::fabs(v) < kDeadZone) {
+        return 0;
+    }
+    return std::copysign((std::fabs(v) - kDeadZone) / (1 - kDeadZone), v);
+}
+
+}  // namespace
+
+bool keyFor(SDL_Keycode code, platform::Key& key) {
+    using platform::Key;
+    switch (code) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: key = Key::Return; return true;
+        case SDLK_ESCAPE: key = Key::Escape; return true;
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_w: key = Key::W; return true;
+        case SDLK_a: key = Key::A; return true;
+        case SDLK_s: key = Key::S; return true;
+        case SDLK_d: key = Key::D; return true;
+        case SDLK_SPACE: key = Key::Space; return true;
+        case SDLK_LSHIFT: key = Key::LeftShift; return true;
+        case SDLK_r: key = Key::R; return true;
+        case SDLK_p: key = Key::P; return true;
+        case SDLK_F11: key = Key::F11; return true;
+        default: return false;
+    }
+}
+
+InputMapper::~InputMapper() {
+    if (pad_) {
+        SDL_GameControllerClose(pad_);
+    }
+}
+
+void InputMapper::start() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) {
+        openPad(i);
+    }
+}
+
+void InputMapper::openPad(int index) {
+    if (pad_ || !SDL_IsGameController(index)) {
+        return;
+    }
+    pad_ = SDL_GameControllerOpen(index);
+    if (pad_) {
+        padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+    }
+}
+
+platform::Vec2 InputMapper::toDrawable(Window& window, int x, int y) const {
+    int ww = 0;
+    int wh = 0;
+    SDL_GetWindowSize(window.handle(), &ww, &wh);
+    float sx = ww > 0 ? static_cast<float>(window.width()) / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(window.height()) / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink& pointer, Window& window) {
+    switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                return false;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys released while another window has focus would otherwise stay held.
+                input.releaseAll();
+                tiltLeft_ = tiltRight_ = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) {
+                break;
+            }
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.keysym.sym == SDLK_LEFT) {
+                tiltLeft_ = down;
+            } else if (e.key.keysym.sym == SDLK_RIGHT) {
+                tiltRight_ = down;
+            }
+            if (down && e.key.keysym.sym == SDLK_F11) {
+                window.toggleFullscreen();
+            }
+            platform::Key key{};
+            if (keyFor(e.key.keysym.sym, key)) {
+                down ? input.press(key) : input.release(key);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's copies of them as mouse events are skipped.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            e.type == SDL_MOUSEBUTTONDOWN ? pointer.down(toDrawable(window, e.button.x, e.button.y))
+                                          : pointer.up(toDrawable(window, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                pointer.move(toDrawable(window, e.motion.x, e.motion.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One pointer: the first finger down leads until it lifts.
+            if (e.type == SDL_FINGERDOWN && fingerDown_) {
+                break;
+            }
+            if (e.type != SDL_FINGERDOWN && (!fingerDown_ || e.tfinger.fingerId != finger_)) {
+                break;
+            }
+            platform::Vec2 at{e.tfinger.x * static_cast<float>(window.width()), e.tfinger.y * static_cast<float>(window.height())};
+            if (e.type == SDL_FINGERDOWN) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                pointer.down(at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                pointer.move(at);
+            } else {
+                fingerDown_ = false;
+                pointer.up(at);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && e.cdevice.which == padId_) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                padId_ = -1;
+                input.padSteer = input.padThrottle = input.padBrake = 0;
+                input.padBoost = input.padHandbrake = false;
+            }
+            break;
+        default: break;
+    }
+    return true;
+}
+
+void InputMapper::update(float dt, platform::Input& input) {
+    float target = (tiltRight_ ? kTiltMax : 0.0f) - (tiltLeft_ ? kTiltMax : 0.0f);
+    tilt_ = platform::math::moveTowards(tilt_, target, kTiltRate * std::max(dt, 0.0f));
+    // A phone held flat, face up, turned about its long axis by the tilt.
+    float z = -std::sqrt(std::max(0.0f, 1.0f - tilt_ * tilt_));
+    input.setAcceleration({tilt_, 0, z});
+
+    if (!pad_) {
+        return;
+    }
+    input.padSteer = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+    input.padThrottle = std::max(0.0f, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+    input.padBrake = std::max(0.0f, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+    input.padBoost = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) ||
+                     SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    input.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_B) ||
+                         SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    // Start pauses, as Escape does.
+    bool start = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_START) != 0;
+    if (start != padStartHeld_) {
+        start ? input.press(platform::Key::Escape) : input.release(platform::Key::Escape);
+        padStartHeld_ = start;
+    }
+}
+
+}  // namespace app::desktop

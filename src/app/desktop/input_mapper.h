@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/core/input.h"
+
+namespace app::desktop {
+
+class Window;
+
+// Where the pointer goes (the UI, or an ad over it), in window pixels, y down.
+class PointerSink {
+public:
+    virtual ~PointerSink() = default;
+    virtual void down(platform::Vec2 at) = 0;
+    virtual void move(platform::Vec2 at) = 0;
+    virtual void up(platform::Vec2 at) = 0;
+};
+
+// Turns SDL's events into the game's input: keys, the pointer (mouse or one finger) for the UI,
+// a gamepad for driving, and a stand-in device tilt from the arrow keys.
+class InputMapper {
+public:
+    InputMapper() = default;
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    // Opens the game controller subsystem and the pads already plugged in.
+    void start();
+    // Handles one event. Returns false for the close button (or the system asking to quit).
+    bool handle(const SDL_Event& event, platform::Input& input, PointerSink& pointer, Window& window);
+    // Once a frame, before the world steps: pad axes and the tilt, which move with time.
+    void update(float dt, platform::Input& input);
+
+    // The stand-in tilt in g along the screen's x axis, -0.6 to 0.6.
+    float tilt() const { return tilt_; }
+
+private:
+    void openPad(int index);
+    platform::Vec2 toDrawable(Window& window, int x, int y) const;
+
+    SDL_GameController* pad_ = nullptr;
+    SDL_JoystickID padId_ = -1;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool tiltLeft_ = false;
+    bool tiltRight_ = false;
+    float tilt_ = 0;
+    bool padStartHeld_ = false;
+};
+
+// The game's key for an SDL key, if it has one.
+bool keyFor(SDL_Keycode code, platform::Key& key);
+
+}  // namespace app::desktop

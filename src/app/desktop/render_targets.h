@@ -1,0 +1,53 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+namespace app::desktop {
+
+// The off-screen pictures of the 3-D view: a multisampled colour and depth target when
+// anti-aliasing is on, the resolved picture the window samples from, and the shadow map.
+class RenderTargets {
+public:
+    RenderTargets() = default;
+    ~RenderTargets();
+    RenderTargets(const RenderTargets&) = delete;
+    RenderTargets& operator=(const RenderTargets&) = delete;
+
+    // Makes the view targets `width` x `height` with `samples` per pixel (0 or 1: none), keeping
+    // them when they already are. Samples are cut to what the driver allows.
+    void ensureView(int width, int height, int samples);
+    // Makes the shadow map `size` pixels square; 0 frees it.
+    void ensureShadow(int size);
+
+    // The framebuffer the 3-D view is drawn into.
+    GLuint drawFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
+    // Copies the multisampled picture into the resolved one (nothing to do without anti-aliasing).
+    void resolve() const;
+    GLuint picture() const { return resolveColor_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int samples() const { return samples_; }
+
+    GLuint shadowFramebuffer() const { return shadowFbo_; }
+    GLuint shadowMap() const { return shadowDepth_; }
+    int shadowSize() const { return shadowSize_; }
+
+private:
+    void freeView();
+    void freeShadow();
+
+    int width_ = 0;
+    int height_ = 0;
+    int samples_ = -1;
+    GLuint msaaFbo_ = 0;
+    GLuint msaaColor_ = 0;
+    GLuint msaaDepth_ = 0;
+    GLuint resolveFbo_ = 0;
+    GLuint resolveColor_ = 0;
+    GLuint resolveDepth_ = 0;
+    int shadowSize_ = 0;
+    GLuint shadowFbo_ = 0;
+    GLuint shadowDepth_ = 0;
+};
+
+}  // namespace app::desktop

@@ -1,0 +1,23 @@
+#pragma once
+
+// GLSL 3.30 sources of the front end's programs.
+namespace app::desktop::shaders {
+
+// Lit and unlit meshes: hemisphere ambient, directional lights, the main light's shadow map,
+// texture times colour, a soft highlight, emission and distance fog.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Depth only, from the main light, for the shadow map.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// The sky behind everything: a three-colour gradient or a cube map, with a glow around the sun.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// UI triangles in window pixels: sprites, plain colours and glyphs, tinted.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+// Copies the 3-D picture onto the window, scaled.
+extern const char* const kBlitVertex;
+extern const char* const kBlitFragment;
+
+}  // namespace app::desktop::shaders

@@ -1,0 +1,280 @@
+#include "app/desktop/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/desktop/shaders.h"
+#include "app/desktop/text_layout.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/ui_system.h"
+
+namespace app::desktop {
+
+using platform::Color;
+using platform::Vec2;
+
+namespace {
+
+bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !bytes.empty();
+}
+
+Vec2 unit(Vec2 v) {
+    float l = v.length();
+    return l > 1e-6f ? v / l : Vec2{1, 0};
+}
+
+// Label alignment as column (0 left, 1 centre, 2 right) and row (0 top, 1 middle, 2 bottom).
+void alignmentOf(platform::Label::Alignment a, int& x, int& y) {
+    int i = static_cast<int>(a);
+    x = i % 3;
+    y = i / 3;
+}
+
+}  // namespace
+
+bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
+    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) {
+        return false;
+    }
+    program_.use();
+    program_.set("uTexture", 0);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    atlas_.create();
+
+    std::filesystem::path fonts = std::filesystem::path(assetsDir) / "fonts";
+    std::vector<uint8_t> bytes;
+    if (!readFile(fonts / "DejaVuSans.ttf", bytes) || !regular_.load(bytes, 1)) {
+        error = "the default font " + (fonts / "DejaVuSans.ttf").string() + " could not be read";
+        return false;
+    }
+    haveBold_ = readFile(fonts / "DejaVuSans-Bold.ttf", bytes) && bold_.load(bytes, 2);
+    return true;
+}
+
+const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold) {
+    fauxBold = false;
+    if (!font || font->bytes.empty()) {
+        fauxBold = bold && !haveBold_;
+        return bold && haveBold_ ? &bold_ : &regular_;
+    }
+    Faces& f = faces_[font.get()];
+    if (f.owner.expired() || !f.regular) {
+        f = {};
+        f.owner = font;
+        auto regular = std::make_unique<FontFace>();
+        if (regular->load(font->bytes, nextFaceId_++)) {
+            f.regular = std::move(regular);
+        }
+        // The bold cut of a font sits beside it as NAME-Bold.ttf.
+        auto boldFile = font->file;
+        boldFile.replace_filename(font->file.stem().string() + "-Bold" + font->file.extension().string());
+        std::vector<uint8_t> bytes;
+        auto boldFace = std::make_unique<FontFace>();
+        if (!font->file.empty() && readFile(boldFile, bytes) && boldFace->load(bytes, nextFaceId_++)) {
+            f.bold = std::move(boldFace);
+        }
+    }
+    if (!f.regular) {
+        return face(nullptr, bold, fauxBold);
+    }
+    if (bold && f.bold) {
+        return f.bold.get();
+    }
+    fauxBold = bold;
+    return f.regular.get();
+}
+
+void UiRenderer::begin(int screenWidth, int screenHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    program_.set("uScreen", Vec2{static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    texture_ = 0;
+    vertices_.clear();
+}
+
+void UiRenderer::end() {
+    flush();
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void UiRenderer::drawWorld(platform::World& world, int screenWidth, int screenHeight) {
+    draw(world.system<platform::UiSystem>().collectDrawList(), screenWidth, screenHeight);
+}
+
+void UiRenderer::draw(const std::vector<platform::DrawItem>& items, int screenWidth, int screenHeight) {
+    begin(screenWidth, screenHeight);
+    for (const auto& item : items) {
+        if (item.kind == platform::DrawItem::Kind::Image) {
+            image(item);
+        } else {
+            label(item);
+        }
+    }
+    end();
+}
+
+void UiRenderer::useTexture(GLuint texture) {
+    if (texture != texture_) {
+        flush();
+        texture_ = texture;
+    }
+}
+
+void UiRenderer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+}
+
+void UiRenderer::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    // Glyphs added while batching reach the texture before anything samples them.
+    atlas_.upload();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : resources_.white());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void UiRenderer::image(const platform::DrawItem& item) {
+    if (item.color.a <= 0.0f) {
+        return;
+    }
+    auto fan = platform::fillFan(item);
+    if (fan.size() < 3) {
+        return;
+    }
+    useTexture(item.sprite ? resources_.sprite(item.sprite) : resources_.white());
+    const Color& c = item.color;
+    // Sprite rows start at the top; the fan's v grows upwards.
+    auto vertex = [&](const platform::FillVertex& f) {
+        return Vertex{f.position.x, f.position.y, f.uv.x, 1.0f - f.uv.y, c.r, c.g, c.b, c.a};
+    };
+    Vertex centre = vertex(fan[0]);
+    for (size_t i = 1; i + 1 < fan.size(); ++i) {
+        triangle(centre, vertex(fan[i]), vertex(fan[i + 1]));
+    }
+}
+
+void UiRenderer::label(const platform::DrawItem& item) {
+    if (item.runs.empty()) {
+        return;
+    }
+    const auto& k = item.corners;  // bottom left, bottom right, top right, top left
+    Vec2 ax = unit(k[2] - k[3]);
+    Vec2 ay = unit(k[0] - k[3]);
+    float width = (k[2] - k[3]).length();
+    float height = (k[0] - k[3]).length();
+    std::vector<LayoutRun> runs;
+    runs.reserve(item.runs.size());
+    bool fauxBold = false;
+    for (const auto& r : item.runs) {
+        if (r.color.a <= 0.0f || r.size <= 0.0f || !std::isfinite(r.size)) {
+            continue;
+        }
+        bool faux = false;
+        LayoutRun run;
+        run.face = face(item.font, r.bold, faux);
+        fauxBold = fauxBold || faux;
+        run.codepoints = decodeUtf8(r.text);
+        run.size = r.size;
+        run.italic = r.italic;
+        run.color = r.color;
+        runs.push_back(std::move(run));
+    }
+    int alignX = 0;
+    int alignY = 0;
+    alignmentOf(item.alignment, alignX, alignY);
+    TextBlock block = layoutText(runs, width, height, alignX, alignY);
+    glyphs(block, k[3], ax, ay, fauxBold);
+}
+
+void UiRenderer::glyphs(const TextBlock& block, Vec2 origin, Vec2 ax, Vec2 ay, bool fauxBold) {
+    useTexture(atlas_.texture());
+    for (const auto& g : block.glyphs) {
+        const GlyphAtlas::Glyph& a = atlas_.glyph(*g.face, g.glyph, g.size);
+        if (a.empty) {
+            continue;
+        }
+        // Pixel-aligned pens keep small text sharp when the label is not turned.
+        float penX = std::round(g.x);
+        float penY = std::round(g.y);
+        float x0 = penX + static_cast<float>(a.x0);
+        float x1 = penX + static_cast<float>(a.x1);
+        float y0 = penY + static_cast<float>(a.y0);
+        float y1 = penY + static_cast<float>(a.y1);
+        // Italic leans the glyph right above the baseline.
+        float lean0 = g.italic ? (penY - y0) * 0.2f : 0.0f;
+        float lean1 = g.italic ? (penY - y1) * 0.2f : 0.0f;
+        auto at = [&](float x, float y) { return origin + ax * x + ay * y; };
+        const Color& c = g.color;
+        int passes = fauxBold ? 2 : 1;
+        for (int p = 0; p < passes; ++p) {
+            float shift = static_cast<float>(p) * std::max(1.0f, g.size / 24.0f);
+            Vec2 tl = at(x0 + lean0 + shift, y0);
+            Vec2 tr = at(x1 + lean0 + shift, y0);
+            Vec2 br = at(x1 + lean1 + shift, y1);
+            Vec2 bl = at(x0 + lean1 + shift, y1);
+            Vertex vtl{tl.x, tl.y, a.u0, a.v0, c.r, c.g, c.b, c.a};
+            Vertex vtr{tr.x, tr.y, a.u1, a.v0, c.r, c.g, c.b, c.a};
+            Vertex vbr{br.x, br.y, a.u1, a.v1, c.r, c.g, c.b, c.a};
+            Vertex vbl{bl.x, bl.y, a.u0, a.v1, c.r, c.g, c.b, c.a};
+            triangle(vtl, vtr, vbr);
+            triangle(vtl, vbr, vbl);
+        }
+    }
+}
+
+void UiRenderer::rect(float x, float y, float w, float h, Color color) {
+    useTexture(resources_.white());
+    Vertex a{x, y, 0, 0, color.r, color.g, color.b, color.a};
+    Vertex b{x + w, y, 0, 0, color.r, color.g, color.b, color.a};
+    Vertex c{x + w, y + h, 0, 0, color.r, color.g, color.b, color.a};
+    Vertex d{x, y + h, 0, 0, color.r, color.g, color.b, color.a};
+    triangle(a, b, c);
+    triangle(a, c, d);
+}
+
+void UiRenderer::text(const std::string& utf8, float x, float y, float w, float h, float sizePx, Color color, bool bold,
+                      int alignX, int alignY) {
+    LayoutRun run;
+    run.face = bold && haveBold_ ? &bold_ : &regular_;
+    run.codepoints = decodeUtf8(utf8);
+    run.size = sizePx;
+    run.color = color;
+    TextBlock block = layoutText({run}, w, h, alignX, alignY);
+    glyphs(block, {x, y}, {1, 0}, {0, 1}, bold && !haveBold_);
+}
+
+}  // namespace app::desktop

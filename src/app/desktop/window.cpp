@@ -1,0 +1,121 @@
+#include "app/desktop/window.h"
+
+#include <cstdlib>
+
+#include <epoxy/gl.h>
+
+namespace app::desktop {
+
+namespace {
+
+bool videoUp = false;
+
+bool startVideo(std::string& error) {
+    if (videoUp) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display could be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    videoUp = true;
+    return true;
+}
+
+}  // namespace
+
+bool displayAvailable(std::string& reason) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    bool explicitDriver = driver && *driver;
+    if (!explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    return startVideo(reason);
+}
+
+Window::~Window() {
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+bool Window::open(const WindowDef& def, std::string& error) {
+    if (!startVideo(error)) {
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The 3-D view has its own depth buffer; the window only receives finished pictures and the UI.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                               def.height, flags);
+    if (!window_) {
+        error = std::string("the window could not be opened (") + SDL_GetError() + ")";
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 core is not available (the driver offers " +
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+        return false;
+    }
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer_ = name ? name : "";
+    fullscreen_ = def.fullscreen;
+    setVsync(def.vsync);
+    refreshSize();
+    return true;
+}
+
+bool Window::refreshSize() {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    bool changed = w != width_ || h != height_;
+    width_ = w > 0 ? w : 1;
+    height_ = h > 0 ? h : 1;
+    return changed;
+}
+
+void Window::toggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    refreshSize();
+}
+
+void Window::setVsync(bool on) {
+    // Adaptive sync first; plain sync where the driver has no adaptive mode.
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+    } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+        SDL_GL_SetSwapInterval(1);
+    }
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace app::desktop

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The serialisable vehicle records of Part 4.2. Field names and their order are part of the save
+// file. The game shares records by reference (the vehicle object's VehicleData, the save
+// component's array and the garage see one record), so records and their stats are held through
+// std::shared_ptr: a file in which two vehicles refer to one stat object loads as two vehicles
+// holding the same UpgradalbeVehicleValue. A null pointer is a null reference of the game.
+namespace economy {
+
+// One upgradable stat of a vehicle.
+struct UpgradalbeVehicleValue {
+    std::int32_t currentValue = 0;      // the stat's present value, on the 0-100 scale of the value bars
+    std::int32_t maxValue = 0;          // the value that the last upgrade step reaches
+    std::int32_t upgradePrice = 0;      // cash price of one upgrade step
+    std::int32_t currentUpgradeNo = 0;  // upgrade steps done so far
+    std::int32_t maxUpgradeNo = 0;      // upgrade steps available in all
+
+    bool operator==(const UpgradalbeVehicleValue&) const = default;
+};
+
+// One piece of equipment of a vehicle.
+struct EquipteableVehicleValue {
+    std::int32_t equiptPrice = 0;  // cash price of fitting it
+    bool isEquipt = false;         // true once fitted
+
+    bool operator==(const EquipteableVehicleValue&) const = default;
+};
+
+// One vehicle's record, as the garage shows and the save file keeps it.
+struct VehicleInfo {
+    std::optional<std::string> VehicleName;  // name shown in the garage (UTF-8); nullopt: no name (null)
+    std::shared_ptr<UpgradalbeVehicleValue> speedValue;
+    std::shared_ptr<UpgradalbeVehicleValue> accelerationValue;
+    std::shared_ptr<UpgradalbeVehicleValue> brakeValue;
+    std::shared_ptr<UpgradalbeVehicleValue> handlingValue;
+    std::shared_ptr<UpgradalbeVehicleValue> topspeedValue;
+    std::shared_ptr<UpgradalbeVehicleValue> suspentionValue;
+    std::shared_ptr<UpgradalbeVehicleValue> engineValue;
+    std::shared_ptr<UpgradalbeVehicleValue> turboValue;
+    std::shared_ptr<EquipteableVehicleValue> nos;    // nitrous equipment
+    std::shared_ptr<EquipteableVehicleValue> turbo;  // turbo equipment
+    std::int32_t Price = 0;                          // purchase price in cash
+    bool VehicleLocked = false;                      // true until the vehicle is bought
+    std::int32_t UpgradeNo = 0;                      // stored; never changed or read by the game
+    std::int32_t UpgradePrice = 0;                   // stored; never changed or read by the game
+};
+
+// The eight stats in field order, for code that treats them alike.
+inline constexpr std::shared_ptr<UpgradalbeVehicleValue> VehicleInfo::*kVehicleStats[] = {
+    &VehicleInfo::speedValue,    &VehicleInfo::accelerationValue, &VehicleInfo::brakeValue,
+    &VehicleInfo::handlingValue, &VehicleInfo::topspeedValue,     &VehicleInfo::suspentionValue,
+    &VehicleInfo::engineValue,   &VehicleInfo::turboValue,
+};
+inline constexpr const char* kVehicleStatNames[] = {
+    "speedValue",    "accelerationValue", "brakeValue",  "handlingValue",
+    "topspeedValue", "suspentionValue",   "engineValue", "turboValue",
+};
+
+// The save component's array: one slot per vehicle, in vehicle order; a slot may be null.
+using VehicleInfoArray = std::vector<std::shared_ptr<VehicleInfo>>;
+
+// Values equal, field by field through the pointers (two nulls are equal); sharing is not compared.
+bool sameValues(const VehicleInfo* a, const VehicleInfo* b);
+bool sameValues(const VehicleInfoArray& a, const VehicleInfoArray& b);
+
+}  // namespace economy

@@ -1,0 +1,191 @@
+#include "platform/audio/audio_synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kTau = 6.283185307179586;
+
+struct Noise {
+    uint32_t state = 0x12345678u;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xffffffu) / 8388608.0f - 1.0f;
+    }
+};
+
+std::vector<float> buffer(double seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+
+double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// A plucked or struck tone: a few harmonics under an attack and an exponential decay.
+void note(std::vector<float>& out, double start, double length, double hz, float gain, double decay,
+          std::initializer_list<float> harmonics) {
+    auto first = static_cast<size_t>(start * kRate);
+    auto count = static_cast<size_t>(length * kRate);
+    for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double env = std::min(1.0, t / 0.005) * std::exp(-t * decay) * std::min(1.0, (length - t) / 0.01);
+        double v = 0;
+        int k = 1;
+        for (float h : harmonics) {
+            v += h * std::sin(kTau * hz * k * t);
+            ++k;
+        }
+        out[first + i] += static_cast<float>(v * env * gain);
+    }
+}
+
+void normalize(std::vector<float>& s, float peak) {
+    float m = 0;
+    for (float v : s) {
+        m = std::max(m, std::fabs(v));
+    }
+    if (m > 0) {
+        for (float& v : s) {
+            v = std::tanh(v / m * 1.2f) / std::tanh(1.2f) * peak;
+        }
+    }
+}
+
+std::vector<float> engine() {
+    // 1 s holds a whole number of cycles of every partial, so the loop has no seam.
+    std::vector<float> s = buffer(1.0);
+    Noise n;
+    float rumble = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double firing = 0.5 + 0.5 * std::sin(kTau * 30 * t);
+        double v = 0.6 * std::sin(kTau * 60 * t) + 0.3 * std::sin(kTau * 120 * t + 0.5) +
+                   0.15 * std::sin(kTau * 180 * t + 1.1) + 0.08 * std::sin(kTau * 240 * t);
+        rumble += (n.next() - rumble) * 0.05f;
+        s[i] = static_cast<float>(v * (0.7 + 0.3 * firing)) + rumble * 0.3f;
+    }
+    return s;
+}
+
+std::vector<float> skid() {
+    std::vector<float> s = buffer(1.0);
+    Noise n;
+    float low = 0;
+    float band = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        float white = n.next();
+        low += (white - low) * 0.35f;
+        band += ((white - low) - band) * 0.5f;
+        double squeal = std::sin(kTau * 880 * t + 3 * std::sin(kTau * 6 * t));
+        s[i] = band * 0.6f + static_cast<float>(squeal * 0.35);
+    }
+    // Cross-fade the ends so the noise loops without a click.
+    size_t fade = kRate / 20;
+    for (size_t i = 0; i < fade; ++i) {
+        float w = static_cast<float>(i) / static_cast<float>(fade);
+        size_t j = s.size() - fade + i;
+        s[i] = s[i] * w + s[j] * (1 - w);
+    }
+    s.resize(s.size() - fade);
+    return s;
+}
+
+std::vector<float> coin() {
+    std::vector<float> s = buffer(0.4);
+    note(s, 0.0, 0.08, midiHz(83), 0.6f, 10, {1.0f, 0.0f, 0.3f, 0.0f, 0.15f});
+    note(s, 0.07, 0.33, midiHz(88), 0.7f, 9, {1.0f, 0.0f, 0.3f, 0.0f, 0.15f});
+    return s;
+}
+
+std::vector<float> checkpoint() {
+    std::vector<float> s = buffer(0.7);
+    int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        note(s, i * 0.09, 0.7 - i * 0.09, midiHz(notes[i]), 0.5f, 6, {1.0f, 0.4f, 0.15f});
+    }
+    return s;
+}
+
+std::vector<float> click() {
+    std::vector<float> s = buffer(0.03);
+    Noise n;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] = static_cast<float>((std::sin(kTau * 2000 * t) * 0.7 + n.next() * 0.3) * std::exp(-t * 220));
+    }
+    return s;
+}
+
+std::vector<float> jingle() {
+    std::vector<float> s = buffer(1.6);
+    int melody[] = {72, 76, 79, 76, 79, 84};
+    double at[] = {0.0, 0.15, 0.3, 0.45, 0.6, 0.8};
+    for (int i = 0; i < 6; ++i) {
+        note(s, at[i], i == 5 ? 0.8 : 0.3, midiHz(melody[i]), 0.5f, i == 5 ? 3 : 7, {1.0f, 0.0f, 0.25f, 0.0f, 0.1f});
+    }
+    note(s, 0.8, 0.8, midiHz(60), 0.3f, 2.5, {1.0f, 0.5f});
+    note(s, 0.8, 0.8, midiHz(67), 0.25f, 2.5, {1.0f, 0.5f});
+    return s;
+}
+
+std::vector<float> music() {
+    // Four bars at 120 beats a minute over I–V–vi–IV in C; every note ends inside the loop.
+    constexpr double beat = 0.5;
+    std::vector<float> s = buffer(16 * beat);
+    int roots[] = {48, 43, 45, 41};
+    int thirds[] = {4, 4, 3, 4};
+    for (int bar = 0; bar < 4; ++bar) {
+        double start = bar * 4 * beat;
+        int r = roots[bar];
+        for (int b = 0; b < 4; ++b) {
+            note(s, start + b * beat, beat * 0.95, midiHz(r - 12 + (b % 2 == 1 ? 7 : 0)), 0.35f, 4, {1.0f, 0.3f});
+        }
+        for (int k : {12, 12 + thirds[bar], 19}) {
+            note(s, start, 4 * beat * 0.98, midiHz(r + k), 0.12f, 0.6, {1.0f, 0.2f, 0.05f});
+        }
+        int arp[] = {12 + 12, 12 + 12 + thirds[bar], 12 + 19, 12 + 12 + thirds[bar]};
+        for (int e = 0; e < 8; ++e) {
+            note(s, start + e * beat / 2, beat / 2 * 0.9, midiHz(r + arp[e % 4]), 0.18f, 8, {1.0f, 0.0f, 0.2f});
+        }
+    }
+    return s;
+}
+
+struct Sound {
+    const char* name;
+    std::vector<float> (*make)();
+    float peak;
+};
+
+constexpr Sound kSounds[] = {{"engine", engine, 0.7f}, {"skid", skid, 0.6f},   {"coin", coin, 0.8f},
+                             {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f}, {"jingle", jingle, 0.8f},
+                             {"music", music, 0.6f}};
+
+}  // namespace
+
+bool synthesizeSound(std::string_view name, AudioClip& out) {
+    for (const Sound& s : kSounds) {
+        if (name == s.name) {
+            out.channels = 1;
+            out.sampleRate = kRate;
+            out.samples = s.make();
+            normalize(out.samples, s.peak);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string generatedSoundNames() {
+    std::string names;
+    for (const Sound& s : kSounds) {
+        names += (names.empty() ? "" : ", ") + std::string("generated:") + s.name;
+    }
+    return names;
+}
+
+}  // namespace platform

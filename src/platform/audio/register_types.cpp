@@ -1,0 +1,18 @@
+#include "platform/audio/register_types.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/reflect.h"
+
+namespace platform {
+
+void registerAudioTypes() {
+    types().add<AudioSource>();
+    types().add<AudioListener>();
+    registerAssetLoader(AudioClip::kAssetKind, [](const std::string& path, std::string& error) {
+        return std::shared_ptr<Asset>(loadAudioClip(path, error));
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/render/mesh_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// Adds a flat quad a-b-c-d, its corners clockwise seen from the side `normal` points to.
+void quad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+    auto base = static_cast<uint32_t>(m.positions.size());
+    m.positions.insert(m.positions.end(), {a, b, c, d});
+    m.normals.insert(m.normals.end(), 4, normal);
+    m.uvs.insert(m.uvs.end(), {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 1}, Vec2{1, 0}});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void triangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
+    auto base = static_cast<uint32_t>(m.positions.size());
+    m.positions.insert(m.positions.end(), {a, b, c});
+    m.normals.insert(m.normals.end(), 3, normal);
+    m.uvs.insert(m.uvs.end(), {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+}
+
+float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+
+Vec3 positive(Vec3 v) { return {positive(v.x), positive(v.y), positive(v.z)}; }
+
+}  // namespace
+
+Mesh makeBox(Vec3 size) {
+    Vec3 h = positive(size) * 0.5f;
+    Mesh m;
+    // -z (near), +z (far), -x, +x, -y, +y; each quad seen from outside starts bottom-left.
+    quad(m, {-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {0, 0, -1});
+    quad(m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1});
+    quad(m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0});
+    quad(m, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});
+    quad(m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0});
+    quad(m, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {0, 1, 0});
+    return m;
+}
+
+Mesh makeWedge(Vec3 size) {
+    Vec3 s = positive(size);
+    Vec3 h = s * 0.5f;
+    Mesh m;
+    Vec3 slope = Vec3{0, s.z, -s.y}.normalized();
+    if (slope.lengthSquared() == 0) {
+        slope = kUp;
+    }
+    quad(m, {-h.x, -h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, -h.y, -h.z}, slope);
+    quad(m, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {0, 0, 1});
+    quad(m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0});
+    triangle(m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0});
+    triangle(m, {h.x, -h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});
+    return m;
+}
+
+Mesh makePlane(Vec2 size) {
+    float hx = positive(size.x) * 0.5f;
+    float hz = positive(size.y) * 0.5f;
+    Mesh m;
+    quad(m, {-hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz}, {hx, 0, -hz}, kUp);
+    return m;
+}
+
+Mesh makeCylinder(Vec3 size, int segments) {
+    Vec3 h = positive(size) * 0.5f;
+    int n = std::clamp(segments, 3, 256);
+    Mesh m;
+    auto ring = [&](int i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        return Vec3{std::sin(a), 0, std::cos(a)};
+    };
+    // Side: a column of two vertices per segment edge, smooth normals; the seam repeats a column.
+    for (int i = 0; i <= n; ++i) {
+        Vec3 d = ring(i);
+        Vec3 p{d.x * h.x, 0, d.z * h.z};
+        Vec3 normal = Vec3{h.x > 0 ? d.x / h.x : d.x, 0, h.z > 0 ? d.z / h.z : d.z}.normalized();
+        if (normal.lengthSquared() == 0) {
+            normal = d;
+        }
+        float u = static_cast<float>(i) / static_cast<float>(n);
+        m.positions.push_back({p.x, -h.y, p.z});
+        m.positions.push_back({p.x, h.y, p.z});
+        m.normals.insert(m.normals.end(), 2, normal);
+        m.uvs.push_back({u, 0});
+        m.uvs.push_back({u, 1});
+    }
+    for (int i = 0; i < n; ++i) {
+        auto b = static_cast<uint32_t>(i * 2);
+        // Seen from outside, a clockwise turn about +y moves from ring(i) to ring(i + 1) leftwards.
+        m.indices.insert(m.indices.end(), {b, b + 3, b + 1, b, b + 2, b + 3});
+    }
+    for (int cap = 0; cap < 2; ++cap) {
+        float y = cap == 0 ? -h.y : h.y;
+        Vec3 normal{0, cap == 0 ? -1.0f : 1.0f, 0};
+        auto centre = static_cast<uint32_t>(m.positions.size());
+        m.positions.push_back({0, y, 0});
+        m.normals.push_back(normal);
+        m.uvs.push_back({0.5f, 0.5f});
+        for (int i = 0; i < n; ++i) {
+            Vec3 d = ring(i);
+            m.positions.push_back({d.x * h.x, y, d.z * h.z});
+            m.normals.push_back(normal);
+            m.uvs.push_back({0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z});
+        }
+        for (int i = 0; i < n; ++i) {
+            uint32_t a = centre + 1 + static_cast<uint32_t>(i);
+            uint32_t b = centre + 1 + static_cast<uint32_t>((i + 1) % n);
+            if (cap == 0) {
+                m.indices.insert(m.indices.end(), {centre, b, a});
+            } else {
+                m.indices.insert(m.indices.end(), {centre, a, b});
+            }
+        }
+    }
+    return m;
+}
+
+Mesh makeSphere(Vec3 size, int rings, int segments) {
+    Vec3 h = positive(size) * 0.5f;
+    int nr = std::clamp(rings, 2, 256);
+    int ns = std::clamp(segments, 3, 256);
+    Mesh m;
+    for (int r = 0; r <= nr; ++r) {
+        float polar = kPi * static_cast<float>(r) / static_cast<float>(nr);  // 0 at the bottom
+        float y = -std::cos(polar);
+        float rr = std::sin(polar);
+        for (int s = 0; s <= ns; ++s) {
+            float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(ns);
+            Vec3 d{rr * std::sin(a), y, rr * std::cos(a)};
+            Vec3 p{d.x * h.x, d.y * h.y, d.z * h.z};
+            // The normal of an ellipsoid is the direction scaled by the inverse radii.
+            Vec3 normal{h.x > 0 ? d.x / h.x : 0, h.y > 0 ? d.y / h.y : 0, h.z > 0 ? d.z / h.z : 0};
+            normal = normal.lengthSquared() > 1e-20f ? normal.normalized() : d.normalized();
+            if (normal.lengthSquared() == 0) {
+                normal = y < 0 ? Vec3{0, -1, 0} : kUp;
+            }
+            m.positions.push_back(p);
+            m.normals.push_back(normal);
+            m.uvs.push_back({static_cast<float>(s) / static_cast<float>(ns), static_cast<float>(r) / static_cast<float>(nr)});
+        }
+    }
+    auto row = static_cast<uint32_t>(ns + 1);
+    for (int r = 0; r < nr; ++r) {
+        for (int s = 0; s < ns; ++s) {
+            uint32_t a = static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
+            uint32_t b = a + row;
+            if (r > 0) {
+                m.indices.insert(m.indices.end(), {a, a + 1, b + 1});
+            }
+            if (r < nr - 1) {
+                m.indices.insert(m.indices.end(), {a, b + 1, b});
+            }
+        }
+    }
+    return m;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/render/mesh.h"
+
+namespace platform {
+
+// The generated shapes, centred on the object's origin. Faces are flat-shaded where the shape has
+// edges; uvs run 0..1 across each face.
+
+// A box of `size` (m) along x, y and z.
+Mesh makeBox(Vec3 size);
+// A ramp inside the box of `size`: the floor at the bottom, a vertical face at the far end
+// (+z) and a slope rising from the near bottom edge (-z) to the far top edge.
+Mesh makeWedge(Vec3 size);
+// A flat rectangle in the x-z plane facing up, `size.x` by `size.y` m.
+Mesh makePlane(Vec2 size);
+// An upright cylinder, `size.x` by `size.z` m across and `size.y` m tall, with caps.
+Mesh makeCylinder(Vec3 size, int segments);
+// A sphere (an ellipsoid for unequal sizes) of `size` m across, in rings and segments.
+Mesh makeSphere(Vec3 size, int rings, int segments);
+
+}  // namespace platform

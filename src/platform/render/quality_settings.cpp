@@ -1,0 +1,60 @@
+#include "platform/render/quality_settings.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    std::vector<QualitySettings::Level> levels = QualitySettings::defaultLevels();
+    int32_t index = 2;
+    uint64_t version = 1;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+std::vector<QualitySettings::Level> QualitySettings::defaultLevels() {
+    return {{"Low", false, 0, 0.75f, 300},
+            {"Medium", true, 2, 1.0f, 600},
+            {"High", true, 4, 1.0f, 1000},
+            {"Ultra", true, 8, 1.0f, 1500}};
+}
+
+void QualitySettings::setLevels(std::vector<Level> levels) {
+    State& s = state();
+    s.levels = levels.empty() ? defaultLevels() : std::move(levels);
+    s.index = std::clamp(s.index, 0, static_cast<int32_t>(s.levels.size()) - 1);
+    ++s.version;
+}
+
+const std::vector<QualitySettings::Level>& QualitySettings::levels() { return state().levels; }
+
+void QualitySettings::setLevel(int32_t index) {
+    State& s = state();
+    int32_t last = static_cast<int32_t>(s.levels.size()) - 1;
+    int32_t clamped = std::clamp(index, 0, last);
+    if (clamped != index) {
+        log::warn("render", "quality level " + std::to_string(index) + " is not in the table of " +
+                                std::to_string(last + 1) + " levels; using " + std::to_string(clamped));
+    }
+    s.index = clamped;
+    ++s.version;
+}
+
+int32_t QualitySettings::level() { return state().index; }
+
+const QualitySettings::Level& QualitySettings::current() {
+    State& s = state();
+    return s.levels[static_cast<size_t>(s.index)];
+}
+
+uint64_t QualitySettings::version() { return state().version; }
+
+}  // namespace platform

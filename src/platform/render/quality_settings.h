@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The graphics quality levels of the game, chosen by index (0 low, 1 medium, 2 high, 3 the level
+// above high). The table is a project setting; a switch takes effect at once, from the next frame
+// the front end draws.
+class QualitySettings {
+public:
+    struct Level {
+        std::string name;
+        bool shadows = true;
+        int32_t antiAliasing = 0;    // samples per pixel: 0 (off), 2, 4 or 8
+        float resolutionScale = 1;   // fraction of the window's resolution that is drawn
+        float drawDistance = 1000;   // m to the far plane, at most
+    };
+
+    // Replaces the table (the runner passes the project's levels); an empty table restores the
+    // built-in one. The current index is clamped into the new table.
+    static void setLevels(std::vector<Level> levels);
+    static const std::vector<Level>& levels();
+    static int32_t count() { return static_cast<int32_t>(levels().size()); }
+
+    // Switches at once. An index outside the table is clamped to the nearest level (with a log line).
+    static void setLevel(int32_t index);
+    static int32_t level();
+    static const Level& current();
+    // Grows with every switch, so a front end knows when to rebuild its targets.
+    static uint64_t version();
+
+    // The table the game ships with: Low, Medium, High, Ultra.
+    static std::vector<Level> defaultLevels();
+};
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#include "platform/scene/assets_folder.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/core/asset.h"
+
+namespace platform::scene {
+namespace {
+
+AssetsFolder& currentFolder() {
+    static AssetsFolder folder("assets");
+    return folder;
+}
+
+bool isInside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto o = outer.begin();
+    auto i = inner.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty()) {
+            continue;  // a trailing separator of the folder
+        }
+        if (i == inner.end() || *i != *o) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+AssetsFolder::AssetsFolder(std::filesystem::path root) : root_(std::move(root)) {
+    std::error_code ec;
+    canonical_ = std::filesystem::weakly_canonical(std::filesystem::absolute(root_, ec), ec);
+    if (ec) {
+        canonical_ = root_.lexically_normal();
+    }
+}
+
+bool AssetsFolder::resolve(std::string_view relative, std::filesystem::path& out, std::string& why) const {
+    if (relative.empty()) {
+        why = "expected a path relative to the assets folder, found an empty string";
+        return false;
+    }
+    if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos) {
+        why = "expected a path with '/' separators, found \"" + std::string(relative) + "\"";
+        return false;
+    }
+    std::filesystem::path rel{std::string(relative)};
+    if (rel.is_absolute() || rel.has_root_name() || relative.front() == '/') {
+        why = "expected a path relative to the assets folder, found the absolute path \"" + std::string(relative) + "\"";
+        return false;
+    }
+    for (const auto& part : rel) {
+        if (part == "..") {
+            why = "expected a path inside the assets folder, found \"..\" in \"" + std::string(relative) + "\"";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::weakly_canonical(canonical_ / rel, ec);
+    if (ec || !isInside(full, canonical_)) {
+        why = "\"" + std::string(relative) + "\" leads out of the assets folder";
+        return false;
+    }
+    out = full;
+    return true;
+}
+
+const AssetsFolder& AssetsFolder::current() { return currentFolder(); }
+
+void AssetsFolder::setCurrent(std::filesystem::path root) {
+    // Asset loaders read through core's root; both name the same folder.
+    platform::setAssetsRoot(root.string());
+    currentFolder() = AssetsFolder(std::move(root));
+}
+
+bool readTextFile(const std::filesystem::path& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = std::move(text).str();
+    return true;
+}
+
+}  // namespace platform::scene

@@ -1,0 +1,45 @@
+#include "platform/scene/project_settings.h"
+
+#include <system_error>
+
+#include "platform/core/world.h"
+#include "platform/scene/scene_files_system.h"
+#include "platform/scene/scene_loader.h"
+
+namespace platform::scene {
+
+bool loadProjectSettings(const std::filesystem::path& assetsDir, ProjectSettings& out, SceneError& error) {
+    const std::string file = "project.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(assetsDir / file, ec)) {
+        out = ProjectSettings{};
+        return true;
+    }
+    std::string text;
+    if (!readTextFile(assetsDir / file, text)) {
+        error = SceneError{ErrorKind::Io, file, "", 0, 0, "the file cannot be read"};
+        return false;
+    }
+    ProjectSettings read;
+    SceneLoader loader{AssetsFolder(assetsDir)};
+    if (!loader.loadRecordText(text, file, describe<ProjectSettings>(), &read)) {
+        error = loader.errors().front();
+        return false;
+    }
+    if (!(read.fixedStep >= 0.001f && read.fixedStep <= 1.0f)) {
+        error = SceneError{ErrorKind::BadValue, file, "/fixedStep", 0, 0,
+                           "expected a step between 0.001 and 1 second, found " + std::to_string(read.fixedStep)};
+        return false;
+    }
+    out = std::move(read);
+    return true;
+}
+
+void applyProjectSettings(World& world, const ProjectSettings& settings) {
+    world.time().fixedDeltaTime = settings.fixedStep;
+    world.system<SceneFilesSystem>().project = settings;
+}
+
+const ProjectSettings& projectSettings(World& world) { return world.system<SceneFilesSystem>().project; }
+
+}  // namespace platform::scene

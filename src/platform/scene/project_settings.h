@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/reflect.h"
+#include "platform/scene/scene_error.h"
+
+namespace platform {
+class World;
+}
+
+namespace platform::scene {
+
+// One entry of the quality table; the settings choose one by index.
+struct QualityLevel {
+    std::string name;
+    bool shadows = true;
+    int32_t antiAliasing = 0;     // samples per pixel: 0 (off), 2, 4 or 8
+    float resolutionScale = 1;    // fraction of the window's resolution that is drawn
+    float drawDistance = 1000;    // metres to the far plane
+
+    static auto reflect() {
+        return Reflect<QualityLevel>("QualityLevel")
+            .field("name", &QualityLevel::name)
+            .field("shadows", &QualityLevel::shadows)
+            .field("antiAliasing", &QualityLevel::antiAliasing)
+            .field("resolutionScale", &QualityLevel::resolutionScale)
+            .field("drawDistance", &QualityLevel::drawDistance);
+    }
+};
+
+// The settings of the whole game, from assets/project.json.
+struct ProjectSettings {
+    float fixedStep = 1.0f / 60.0f;        // seconds of game time per physics step
+    Vec2 referenceResolution{1920, 1080};  // pixels the UI layouts are made for
+    std::vector<QualityLevel> qualityLevels;
+
+    static auto reflect() {
+        return Reflect<ProjectSettings>("ProjectSettings")
+            .field("fixedStep", &ProjectSettings::fixedStep)
+            .field("referenceResolution", &ProjectSettings::referenceResolution)
+            .field("qualityLevels", &ProjectSettings::qualityLevels);
+    }
+};
+
+// Reads assets/project.json of a folder. A missing file gives the defaults; a bad one is refused
+// with the problem in `error`.
+bool loadProjectSettings(const std::filesystem::path& assetsDir, ProjectSettings& out, SceneError& error);
+// Applies the fixed step to the world and keeps the settings where projectSettings() finds them.
+void applyProjectSettings(World& world, const ProjectSettings& settings);
+const ProjectSettings& projectSettings(World& world);
+
+}  // namespace platform::scene

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class DataFolder;
+
+// One custom event as it was sent.
+struct AnalyticsEvent {
+    std::string time;  // UTC, "2024-05-01T12:00:00.250Z"
+    std::string name;
+};
+
+// Custom analytics events by name. Each event is kept in memory for the run (tests and input
+// scripts ask whether one was sent), written to the debug log and, once a data folder is set,
+// appended to analytics.jsonl there as one JSON object a line: {"time": "...", "name": "..."}.
+class Analytics {
+public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    // Appends later events to the folder's analytics.jsonl; without a folder they stay in memory.
+    void setFolder(const DataFolder& folder);
+    void clearFolder();
+
+    void customEvent(std::string_view name);
+
+    // True when an event of exactly this name was sent since the run began.
+    bool sent(std::string_view name) const;
+    const std::vector<AnalyticsEvent>& events() const { return events_; }
+    // Forgets the events of the run (tests).
+    void clearEvents() { events_.clear(); }
+
+private:
+    void append(const AnalyticsEvent& event);
+
+    std::filesystem::path file_;
+    std::vector<AnalyticsEvent> events_;
+    bool writeFailing_ = false;  // a failing file is reported once until it works again
+};
+
+// The analytics of the process.
+Analytics& analytics();
+
+// The event as its line in analytics.jsonl, without the line end.
+std::string analyticsLine(const AnalyticsEvent& event);
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/services/quit.h"
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+bool gQuit = false;
+}  // namespace
+
+void requestQuit() {
+    if (!gQuit) {
+        log::info("app", "quit requested");
+    }
+    gQuit = true;
+}
+
+bool quitRequested() {
+    return gQuit;
+}
+
+void clearQuitRequest() {
+    gQuit = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/ui/ui_assets.h"
+
+#include <filesystem>
+#include <limits>
+#include <string_view>
+
+#include "platform/core/asset.h"
+
+// The decoder is a third-party header compiled here with local symbols, so other folders may have
+// their own copy; its warnings are not ours to fix.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kGenerated = "generated:";
+constexpr int kMaxSide = 8192;
+
+}  // namespace
+
+std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& error) {
+    if (path.starts_with(kGenerated)) {
+        auto s = Sprite::generate(std::string_view(path).substr(kGenerated.size()));
+        if (!s) {
+            error = path + ": no such generated sprite";
+        }
+        return s;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readAssetFile(path, bytes, error)) {
+        return nullptr;
+    }
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+        error =
+            path + ": cannot decode the PNG (" + (bytes.empty() ? "empty file" : stbi_failure_reason()) + ")";
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        error = path + ": the picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels; at most " + std::to_string(kMaxSide) + " on a side are supported";
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        error = path + ": cannot decode the PNG (" + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    auto s = std::make_shared<Sprite>();
+    s->width = w;
+    s->height = h;
+    s->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return s;
+}
+
+std::shared_ptr<Font> loadFontFile(const std::string& path, std::string& error) {
+    auto f = std::make_shared<Font>();
+    if (!readAssetFile(path, f->bytes, error)) {
+        return nullptr;
+    }
+    f->file = std::filesystem::path(assetsRoot()) / path;
+    return f;
+}
+
+void registerUiAssets(const std::string& assetsDir) {
+    setAssetsRoot(assetsDir);
+    registerUiAssets();
+}
+
+void registerUiAssets() {
+    registerAssetLoader(Sprite::kAssetKind,
+                        [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                            return loadSpriteFile(path, error);
+                        });
+    registerAssetLoader(Font::kAssetKind,
+                        [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                            return loadFontFile(path, error);
+                        });
+}
+
+}  // namespace platform

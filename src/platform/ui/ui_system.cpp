@@ -1,0 +1,400 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+
+namespace platform {
+namespace {
+
+template <class T>
+T* live(const Object& o) {
+    for (auto& c : o.components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled()) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+bool triggerHandles(const Object& o, EventTriggerType type) {
+    for (auto& c : o.components()) {
+        if (auto* t = dynamic_cast<EventTrigger*>(c.get());
+            t && t->isActiveAndEnabled() && t->handles(type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool handlesDown(const Object& o) {
+    return live<Selectable>(o) || triggerHandles(o, EventTriggerType::PointerDown);
+}
+
+bool handlesClick(const Object& o) {
+    return live<Button>(o) || live<Toggle>(o) || triggerHandles(o, EventTriggerType::PointerClick);
+}
+
+bool handlesDrag(const Object& o) {
+    return live<Slider>(o) || triggerHandles(o, EventTriggerType::BeginDrag) ||
+           triggerHandles(o, EventTriggerType::Drag) || triggerHandles(o, EventTriggerType::EndDrag);
+}
+
+// The nearest object from `from` upwards that handles an event.
+Object* nearest(Object* from, bool (*handles)(const Object&)) {
+    for (Object* o = from; o; o = o->parent()) {
+        if (handles(*o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+bool hasCanvasAbove(const Object& o) {
+    for (const Object* p = o.parent(); p; p = p->parent()) {
+        if (live<Canvas>(*p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool reachable(const Ref<Object>& r) {
+    return r && r->activeInHierarchy() && !r->destroyed();
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {}
+
+void UiSystem::setScreenSize(int width, int height) {
+    screen_ = {static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
+}
+
+float UiSystem::scaleOf(const Canvas& canvas) const {
+    Vec2 ref = canvas.referenceResolution;
+    if (!(ref.x > 0) || !(ref.y > 0) || !std::isfinite(ref.x) || !std::isfinite(ref.y)) {
+        return 1;
+    }
+    return std::min(screen_.x / ref.x, screen_.y / ref.y);
+}
+
+std::vector<const Canvas*> UiSystem::rootCanvases() const {
+    std::vector<const Canvas*> out;
+    for (Canvas* c : world_.findAll<Canvas>()) {
+        if (c->isActiveAndEnabled() && !hasCanvasAbove(c->object())) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+void UiSystem::eachElement(const std::function<void(const Placed&)>& fn) const {
+    std::function<void(const Object&, const UiLayout&, float)> visit =
+        [&](const Object& o, const UiLayout& layout, float scale) {
+            fn(Placed{&o, layout, scale});
+            for (int i = 0; i < o.childCount(); ++i) {
+                const Object* c = o.child(i);
+                if (c && !c->destroyed() && c->activeInHierarchy()) {
+                    visit(*c, childLayout(layout, *c), scale);
+                }
+            }
+        };
+    for (const Canvas* canvas : rootCanvases()) {
+        float scale = scaleOf(*canvas);
+        visit(canvas->object(), canvasLayout(screen_ / scale), scale);
+    }
+}
+
+std::optional<UiSystem::Placed> UiSystem::place(const Object& object) const {
+    if (object.destroyed() || !object.activeInHierarchy()) {
+        return std::nullopt;
+    }
+    // From the element up to the outermost live canvas, which is the one laid out on screen.
+    std::vector<const Object*> chain;
+    int rootIndex = -1;
+    for (const Object* o = &object; o; o = o->parent()) {
+        if (live<Canvas>(*o)) {
+            rootIndex = static_cast<int>(chain.size());
+        }
+        chain.push_back(o);
+    }
+    if (rootIndex < 0) {
+        return std::nullopt;
+    }
+    float scale = scaleOf(*live<Canvas>(*chain[static_cast<size_t>(rootIndex)]));
+    UiLayout layout = canvasLayout(screen_ / scale);
+    for (int i = rootIndex - 1; i >= 0; --i) {
+        layout = childLayout(layout, *chain[static_cast<size_t>(i)]);
+    }
+    return Placed{&object, layout, scale};
+}
+
+Vec2 UiSystem::toScreen(const Placed& p, Vec2 local) const {
+    Vec2 c = p.layout.toCanvas.apply(local);
+    return {c.x * p.scale, screen_.y - c.y * p.scale};
+}
+
+std::optional<Vec2> UiSystem::toLocal(const Placed& p, Vec2 screenPx) const {
+    auto inv = p.layout.toCanvas.inverse();
+    if (!inv) {
+        return std::nullopt;
+    }
+    return inv->apply({screenPx.x / p.scale, (screen_.y - screenPx.y) / p.scale});
+}
+
+bool UiSystem::hits(const Placed& p, Vec2 screenPx) const {
+    bool target = false;
+    for (auto& c : p.object->components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled() && g->pointerTarget) {
+            target = true;
+        }
+    }
+    if (!target || !CanvasGroup::blocksPointerAt(*p.object)) {
+        return false;
+    }
+    auto local = toLocal(p, screenPx);
+    return local && p.layout.rect.contains(*local);
+}
+
+Object* UiSystem::hitTest(Vec2 screenPx) const {
+    const Object* top = nullptr;
+    eachElement([&](const Placed& p) {
+        if (hits(p, screenPx)) {
+            top = p.object;
+        }
+    });
+    return const_cast<Object*>(top);
+}
+
+std::optional<Vec2> UiSystem::screenCenterOf(const Object& object) const {
+    auto p = place(object);
+    if (!p) {
+        return std::nullopt;
+    }
+    return toScreen(*p, p->layout.rect.center());
+}
+
+std::optional<UiLayout> UiSystem::layoutOf(const Object& object) const {
+    auto p = place(object);
+    if (!p) {
+        return std::nullopt;
+    }
+    return p->layout;
+}
+
+std::optional<std::array<Vec2, 4>> UiSystem::screenCornersOf(const Object& object) const {
+    auto p = place(object);
+    if (!p) {
+        return std::nullopt;
+    }
+    const UiRect& r = p->layout.rect;
+    return std::array<Vec2, 4>{toScreen(*p, {r.xMin, r.yMin}), toScreen(*p, {r.xMin + r.width, r.yMin}),
+                               toScreen(*p, {r.xMin + r.width, r.yMin + r.height}),
+                               toScreen(*p, {r.xMin, r.yMin + r.height})};
+}
+
+bool UiSystem::isCovered(const Object& object) const {
+    auto centre = screenCenterOf(object);
+    if (!centre) {
+        return false;
+    }
+    bool seen = false;
+    bool covered = false;
+    eachElement([&](const Placed& p) {
+        if (p.object == &object) {
+            seen = true;
+        } else if (seen && !covered && !p.object->isChildOf(&object) && hits(p, *centre)) {
+            covered = true;
+        }
+    });
+    return covered;
+}
+
+std::vector<DrawItem> UiSystem::collectDrawList() const {
+    std::vector<DrawItem> out;
+    eachElement([&](const Placed& p) {
+        float alpha = CanvasGroup::alphaOf(*p.object);
+        if (alpha <= 0) {
+            return;
+        }
+        const Affine2& m = p.layout.toCanvas;
+        float unitY = std::sqrt(m.c * m.c + m.d * m.d) * p.scale;
+        for (auto& c : p.object->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->isActiveAndEnabled()) {
+                continue;
+            }
+            DrawItem item;
+            item.object = p.object;
+            const UiRect& r = p.layout.rect;
+            item.corners = {toScreen(p, {r.xMin, r.yMin}), toScreen(p, {r.xMin + r.width, r.yMin}),
+                            toScreen(p, {r.xMin + r.width, r.yMin + r.height}),
+                            toScreen(p, {r.xMin, r.yMin + r.height})};
+            item.rotationDegrees = std::atan2(m.b, m.a) * kRadToDeg;
+            item.color = g->color;
+            item.color.a *= alpha;
+            item.pixelsPerUnit = unitY;
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                item.kind = DrawItem::Kind::Image;
+                item.sprite = image->sprite;
+                item.filled = image->type == Image::Type::Filled;
+                item.fillMethod = image->fillMethod;
+                item.fillAmount = std::isnan(image->fillAmount) ? 0.0f : math::clamp01(image->fillAmount);
+                item.fillOrigin = image->fillOrigin;
+                item.fillClockwise = image->fillClockwise;
+            } else if (auto* label = dynamic_cast<Label*>(g)) {
+                item.kind = DrawItem::Kind::Text;
+                item.runs = label->runs();
+                for (TextRun& run : item.runs) {
+                    run.color.a *= alpha;
+                    run.size *= unitY;
+                }
+                item.font = label->font;
+                item.alignment = label->alignment;
+            } else {
+                continue;
+            }
+            out.push_back(std::move(item));
+        }
+    });
+    return out;
+}
+
+void UiSystem::pointerDown(Vec2 screenPx) {
+    queue_.push_back({Action::Down, screenPx});
+}
+void UiSystem::pointerMove(Vec2 screenPx) {
+    queue_.push_back({Action::Move, screenPx});
+}
+void UiSystem::pointerUp(Vec2 screenPx) {
+    queue_.push_back({Action::Up, screenPx});
+}
+
+void UiSystem::onInput() {
+    // Handlers may feed the pointer again; those events wait for the next frame.
+    std::vector<Queued> now = std::exchange(queue_, {});
+    for (const Queued& q : now) {
+        switch (q.action) {
+            case Action::Down:
+                down(q.position);
+                break;
+            case Action::Move:
+                move(q.position);
+                break;
+            case Action::Up:
+                up(q.position);
+                break;
+        }
+    }
+}
+
+void UiSystem::onSceneUnload() {
+    releasePress();
+}
+
+void UiSystem::releasePress() {
+    held_ = false;
+    dragging_ = false;
+    pressed_.reset();
+    clicked_.reset();
+    dragged_.reset();
+}
+
+void UiSystem::deliver(Object* target, EventTriggerType type, Vec2 at) {
+    if (!target || !target->activeInHierarchy() || !CanvasGroup::interactableAt(*target)) {
+        return;
+    }
+    PointerEvent e{at, at - lastAt_, pressAt_, false};
+    for (auto& c : target->components()) {
+        if (auto* t = dynamic_cast<EventTrigger*>(c.get()); t && t->isActiveAndEnabled()) {
+            t->deliver(type, e);
+        }
+    }
+}
+
+void UiSystem::slide(Object* target, Vec2 at) {
+    Slider* s = target ? live<Slider>(*target) : nullptr;
+    if (!s || !s->isInteractable()) {
+        return;
+    }
+    auto p = place(*target);
+    auto local = p ? toLocal(*p, at) : std::nullopt;
+    if (local && p->layout.rect.width > 0) {
+        s->setNormalizedValue((local->x - p->layout.rect.xMin) / p->layout.rect.width);
+    }
+}
+
+void UiSystem::down(Vec2 at) {
+    if (held_) {
+        up(lastAt_);
+    }
+    held_ = true;
+    dragging_ = false;
+    pressAt_ = at;
+    lastAt_ = at;
+    Object* hit = hitTest(at);
+    pressed_ = nearest(hit, handlesDown);
+    clicked_ = nearest(hit, handlesClick);
+    dragged_ = nearest(hit, handlesDrag);
+    if (Object* p = pressed_.get()) {
+        deliver(p, EventTriggerType::PointerDown, at);
+        slide(p, at);
+    }
+}
+
+void UiSystem::move(Vec2 at) {
+    if (!held_) {
+        lastAt_ = at;
+        return;
+    }
+    if (!dragging_ && reachable(dragged_) && (at - pressAt_).length() >= dragThresholdPx) {
+        dragging_ = true;
+        deliver(dragged_.get(), EventTriggerType::BeginDrag, at);
+    }
+    if (dragging_ && !(at == lastAt_) && reachable(dragged_)) {
+        deliver(dragged_.get(), EventTriggerType::Drag, at);
+        slide(dragged_.get(), at);
+    }
+    lastAt_ = at;
+}
+
+void UiSystem::up(Vec2 at) {
+    if (!held_) {
+        return;
+    }
+    if (!(at == lastAt_)) {
+        move(at);
+    }
+    if (reachable(pressed_)) {
+        deliver(pressed_.get(), EventTriggerType::PointerUp, at);
+    }
+    Object* over = nearest(hitTest(at), handlesClick);
+    if (!dragging_ && reachable(clicked_) && over == clicked_.get()) {
+        Object* target = clicked_.get();
+        if (Button* b = live<Button>(*target)) {
+            b->Press();
+        }
+        if (Toggle* t = live<Toggle>(*target)) {
+            t->Press();
+        }
+        deliver(target, EventTriggerType::PointerClick, at);
+    }
+    if (dragging_ && reachable(dragged_)) {
+        deliver(dragged_.get(), EventTriggerType::EndDrag, at);
+    }
+    releasePress();
+}
+
+}  // namespace platform

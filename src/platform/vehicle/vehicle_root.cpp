@@ -1,0 +1,221 @@
+#include "platform/vehicle/vehicle_root.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicle/vehicle_engine.h"
+#include "platform/vehicle/wheel.h"
+
+namespace platform::vehicle {
+namespace {
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+
+// The part of `v` across the plane with normal `n`.
+Vec3 onPlane(Vec3 v, Vec3 n) { return v - n * dot(v, n); }
+
+}  // namespace
+
+void VehicleRoot::onEnable() {
+    findParts();
+    PhysicsWorld::of(world()).addStepListener(*this);
+}
+
+void VehicleRoot::onDisable() {
+    if (auto* physics = world().findSystem<PhysicsWorld>()) {
+        physics->removeStepListener(*this);
+    }
+}
+
+void VehicleRoot::findParts() {
+    body_ = object().getComponent<Rigidbody>();
+    engine_ = object().getComponentInChildren<VehicleEngine>();
+    wheels_ = object().getComponentsInChildren<Wheel>();
+    for (Wheel* w : wheels_) {
+        w->front_ = object().inverseTransformPoint(w->object().position()).z > 0;
+    }
+}
+
+void VehicleRoot::onCollision(const Collision& collision) {
+    float threshold = std::isfinite(impactThreshold) ? std::max(0.1f, impactThreshold) : 8.0f;
+    if (!(collision.relativeSpeed >= threshold)) {
+        return;
+    }
+    double now = world().time().time;
+    if (now - lastImpactTime_ < positive(impactCooldownSeconds)) {
+        return;
+    }
+    lastImpactTime_ = now;
+    int32_t strength = math::roundToInt(collision.relativeSpeed * positive(impactStrengthPerSpeed));
+    onImpact.invoke(Value(strength));
+}
+
+void VehicleRoot::beforePhysicsStep(float dt) {
+    // Parts may have been destroyed or disabled since they were found.
+    if (!body_ || body_->destroyed() || !body_->isActiveAndEnabled()) {
+        findParts();
+    }
+    if (engine_ && engine_->destroyed()) {
+        findParts();
+    }
+    std::erase_if(wheels_, [](Wheel* w) { return w->destroyed(); });
+    if (!body_ || !body_->simulated() || body_->isKinematic || dt <= 0) {
+        return;
+    }
+    PhysicsWorld& physics = PhysicsWorld::of(world());
+    Rigidbody& rb = *body_;
+    Object& self = object();
+    Vec3 up = self.up();
+    Vec3 fwd = self.forward();
+    Vec3 com = rb.worldCenterOfMass();
+    float mass = std::isfinite(rb.mass) && rb.mass > 0 ? rb.mass : 1.0f;
+    Vec3 v = rb.velocity;
+    forwardSpeed_ = dot(v, fwd);
+    speed_ = v.length();
+
+    float steerIn = math::clamp(finiteOr(steer, 0), -1, 1);
+    float throttleIn = math::clamp01(finiteOr(throttle, 0));
+    float brakeIn = math::clamp01(finiteOr(brake, 0));
+    float topSpeed = engine_ ? engine_->topSpeed() : 40.0f;
+    float speedFraction = math::clamp01(std::fabs(forwardSpeed_) / topSpeed);
+    float maxAngle = math::lerp(positive(maxSteerAngle), positive(highSpeedSteerAngle), speedFraction);
+    steerAngle_ = math::moveTowards(steerAngle_, steerIn * maxAngle, positive(steerSpeed) * dt);
+
+    // Pedals: the brake pedal reverses once the vehicle has stopped, the throttle brakes while
+    // still rolling backwards.
+    float driveThrottle = throttleIn;
+    float reverse = 0;
+    float braking = 0;
+    if (throttleIn > 0 && forwardSpeed_ < -1) {
+        braking = throttleIn;
+        driveThrottle = 0;
+    }
+    if (brakeIn > 0) {
+        if (forwardSpeed_ > 1) {
+            braking = std::max(braking, brakeIn);
+        } else if (throttleIn == 0) {
+            reverse = brakeIn;
+        }
+    }
+    int before = grounded_;
+    float drive = engine_ ? engine_->step(forwardSpeed_, driveThrottle, reverse, boostHeld, before > 0, dt) : 0.0f;
+
+    int wheelCount = static_cast<int>(wheels_.size());
+    int driven = 0;
+    int handbraked = 0;
+    for (Wheel* w : wheels_) {
+        driven += w->driven ? 1 : 0;
+        handbraked += w->handbrake ? 1 : 0;
+    }
+    float massShare = wheelCount > 0 ? mass / static_cast<float>(wheelCount) : mass;
+    float brakePerWheel = engine_ && wheelCount > 0 ? positive(engine_->brakeForce) / static_cast<float>(wheelCount) : 0.0f;
+    float handbrakePerWheel = engine_ && handbraked > 0 ? positive(engine_->handbrakeForce) / static_cast<float>(handbraked) : 0.0f;
+    float coast = engine_ && throttleIn == 0 && brakeIn == 0 ? positive(engine_->engineBrakeForce) : 0.0f;
+    float grip = math::clamp01(finiteOr(lateralGrip, 0.8f));
+    float roll = math::clamp01(finiteOr(rollInfluence, 0.25f));
+
+    RaycastFilter filter{&rb, false};
+    int grounded = 0;
+    float skid = 0;
+    for (Wheel* w : wheels_) {
+        float radius = w->safeRadius();
+        float travel = w->safeTravel();
+        float reach = travel + radius;
+        Vec3 mount = w->object().position();
+        w->steerAngle_ = w->steered ? steerAngle_ : 0.0f;
+        RaycastHit hit;
+        if (!physics.raycast(mount, -up, reach, hit, filter)) {
+            w->grounded_ = false;
+            w->compression_ = 0;
+            w->load_ = 0;
+            w->sideSlip_ = 0;
+            w->ground_.reset();
+            // A driven wheel in the air spins up with the throttle; the others slow down.
+            float spin = w->driven ? driveThrottle * 1500 : 0;
+            w->spinAngle_ = std::fmod(w->spinAngle_ + spin * dt, 360.0f);
+            continue;
+        }
+        ++grounded;
+        w->grounded_ = true;
+        w->ground_ = hit.collider;
+        w->contactPoint_ = hit.point;
+        float compression = std::min(reach - hit.distance, travel);
+        Vec3 pointVelocity = rb.pointVelocity(hit.point);
+        float compressionSpeed = -dot(pointVelocity, up);
+        float spring = positive(w->suspensionStiffness) * compression + positive(w->suspensionDamping) * compressionSpeed;
+        float load = std::clamp(spring, 0.0f, mass * 9.81f * 6);
+        // Past the end of its travel the wheel hits the bump stop, which takes the blow without
+        // springing back (a bouncing stop would throw the vehicle after every hard landing).
+        float bottomOut = reach - hit.distance - travel;
+        if (bottomOut > 0) {
+            load += massShare * std::max(0.0f, compressionSpeed) / dt + positive(w->suspensionStiffness) * 4 * bottomOut;
+        }
+        w->compression_ = compression;
+        w->load_ = load;
+        rb.addForceAtPosition(up * load, hit.point);
+
+        Vec3 n = hit.normal;
+        Quat steerRot = Quat::angleAxis(w->steerAngle_, up);
+        Vec3 wheelFwd = onPlane(steerRot * fwd, n).normalized();
+        Vec3 wheelSide = cross(n, wheelFwd).normalized();
+        float vLong = dot(pointVelocity, wheelFwd);
+        float vLat = dot(pointVelocity, wheelSide);
+        w->sideSlip_ = vLat;
+        w->spinAngle_ = std::fmod(w->spinAngle_ + vLong / radius * dt * kRadToDeg, 360.0f);
+
+        // What it takes to stop a wheel's share of the vehicle sliding within this step.
+        float stopLong = std::fabs(vLong) * massShare / dt;
+        float stopLat = std::fabs(vLat) * massShare / dt;
+        float longForce = w->driven && driven > 0 ? drive / static_cast<float>(driven) : 0.0f;
+        float resist = braking * brakePerWheel + positive(rollingResistance) / static_cast<float>(std::max(1, wheelCount)) +
+                       coast / static_cast<float>(std::max(1, wheelCount));
+        float limit = positive(w->friction) * load;
+        if (handbrakeHeld && w->handbrake) {
+            resist += handbrakePerWheel;
+            limit *= math::clamp01(finiteOr(handbrakeGrip, 0.35f));
+        }
+        longForce -= std::copysign(std::min(resist, stopLong), vLong);
+        float latForce = -std::copysign(stopLat * grip, vLat);
+
+        // The tyre gives no more than its grip times its load, in any direction.
+        float total = std::sqrt(longForce * longForce + latForce * latForce);
+        if (total > limit && total > 0) {
+            float k = limit / total;
+            longForce *= k;
+            latForce *= k;
+            skid = std::max(skid, math::clamp01((std::fabs(vLat) - 1.5f) / 6));
+        }
+        if (handbrakeHeld && w->handbrake) {
+            skid = std::max(skid, math::clamp01((std::fabs(vLat) - 1.0f) / 5));
+        }
+        // Side forces act higher up, as an anti-roll bar would have them.
+        Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
+        rb.addForceAtPosition(wheelFwd * longForce + wheelSide * latForce, at);
+    }
+    grounded_ = grounded;
+    skidVolume_ = grounded > 0 ? skid : 0.0f;
+
+    if (engine_ && engine_->boostThrust() > 0) {
+        rb.addForce(fwd * engine_->boostThrust());
+    }
+    rb.addForce(v * (-positive(airDrag) * speed_));
+    if (grounded > 0) {
+        rb.addForce(up * (-positive(downforce) * speed_ * speed_));
+    } else {
+        // In the air steering turns the vehicle; with the handbrake held the pedals pitch it and the
+        // steering rolls it, for flips. Plain throttle does nothing, as players hold it over jumps.
+        float rate = positive(airControl) * kDegToRad;
+        Vec3 accel = up * (steerIn * rate);
+        if (handbrakeHeld) {
+            accel = self.right() * ((throttleIn - brakeIn) * rate) + fwd * (-steerIn * rate);
+        }
+        rb.addTorque(accel, ForceMode::Acceleration);
+    }
+}
+
+}  // namespace platform::vehicle

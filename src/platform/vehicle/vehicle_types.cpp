@@ -1,0 +1,26 @@
+#include "platform/vehicle/vehicle_types.h"
+
+#include "platform/core/reflect.h"
+#include "platform/physics/physics_types.h"
+#include "platform/vehicle/flip_back.h"
+#include "platform/vehicle/mobile_input.h"
+#include "platform/vehicle/stunt_detector.h"
+#include "platform/vehicle/vehicle_engine.h"
+#include "platform/vehicle/vehicle_input.h"
+#include "platform/vehicle/vehicle_root.h"
+#include "platform/vehicle/wheel.h"
+
+namespace platform::vehicle {
+
+void registerVehicleTypes() {
+    registerPhysicsTypes();
+    types().add<VehicleRoot>();
+    types().add<Wheel>();
+    types().add<VehicleEngine>();
+    types().add<StuntDetector>();
+    types().add<MobileInput>();
+    types().add<VehicleInput>();
+    types().add<FlipBack>();
+}
+
+}  // namespace platform::vehicle

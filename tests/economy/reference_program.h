@@ -1,0 +1,105 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "economy/vehicle_info.h"
+
+// The reference program of tests/economy/reference/ (the standard binary formatter under Mono),
+// which CMake builds into the build folder when mcs and mono are installed.
+namespace reference {
+
+// Why the reference cannot run here, or empty when it can.
+inline std::string unavailable() {
+    std::string exe = NY_NRBF_REFERENCE_EXE, mono = NY_NRBF_MONO;
+    if (exe.empty() || mono.empty()) {
+        return "mcs or mono was not found when CMake configured this build; run scripts/setup "
+               "(it installs mono-mcs, mono-runtime and libmono-system-runtime-serialization4.0-cil) and "
+               "configure again";
+    }
+    if (!std::filesystem::exists(exe) || !std::filesystem::exists(mono)) {
+        return "the reference program " + exe + " or " + mono +
+               " is missing; build the target nrbf_reference";
+    }
+    return {};
+}
+
+#define NY_REQUIRE_REFERENCE()                                          \
+    do {                                                                \
+        if (std::string why = reference::unavailable(); !why.empty()) { \
+            GTEST_SKIP() << why;                                        \
+        }                                                               \
+    } while (0)
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("ny_nrbf_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::filesystem::path& p, std::string_view bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `mono reference.exe ARGS...` and collects its output.
+inline Run run(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string command = quote(NY_NRBF_MONO) + " " + quote(NY_NRBF_REFERENCE_EXE);
+    for (const std::string& a : args) {
+        command += " " + quote(a);
+    }
+    command += " >" + quote((dir / "out").string()) + " 2>" + quote((dir / "err").string());
+    Run r;
+    r.status = std::system(command.c_str());
+    r.out = readFile(dir / "out");
+    r.err = readFile(dir / "err");
+    return r;
+}
+
+}  // namespace reference

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/register_types.h"
+#include "platform/render/render_system.h"
+#include "platform/render/scene_look.h"
+#include "platform/render/texture_patterns.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<Texture> texture(const std::string& name) {
+    std::string error;
+    auto t = std::dynamic_pointer_cast<Texture>(loadAsset("texture", name, error));
+    EXPECT_TRUE(t) << error;
+    return t;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerRenderTypes();
+        log::setStderr(false);
+    }
+    void TearDown() override {
+        QualitySettings::setLevels({});
+        QualitySettings::setLevel(2);
+        log::setStderr(true);
+    }
+    World world;
+};
+
+TEST_F(RenderTest, MaterialTextureChangeIsSeenByEveryRendererUsingIt) {
+    std::string error;
+    auto mat = std::dynamic_pointer_cast<Material>(loadAsset("material", "generated:asphalt", error));
+    ASSERT_TRUE(mat) << error;
+    auto* road = world.createObjectWith<MeshRenderer>("Road");
+    auto* kerb = world.createObjectWith<MeshRenderer>("Kerb");
+    road->material = mat;
+    kerb->material = mat;
+    auto night = texture("generated:concrete");
+    mat->mainTexture = night;
+    RenderFrame f = world.system<RenderSystem>().frame();
+    ASSERT_EQ(f.draws.size(), 2u);
+    for (const DrawItem& d : f.draws) {
+        ASSERT_TRUE(d.material);
+        EXPECT_EQ(d.material->mainTexture, night);
+    }
+    // Loading the same material path again hands out the same shared material.
+    EXPECT_EQ(loadAsset("material", "generated:asphalt", error), mat);
+}
+
+TEST_F(RenderTest, QualityLevelSwitchesAtOnceAndClampsBadIndices) {
+    world.createObject("Sun")->addComponent<Light>()->shadows = true;
+    auto* box = world.createObjectWith<MeshRenderer>("Box");
+    box->castShadows = true;
+    struct Case {
+        int32_t asked;
+        int32_t got;
+    } cases[] = {{0, 0}, {1, 1}, {3, 3}, {2, 2}, {-1, 0}, {4, 3}, {INT32_MAX, 3}, {INT32_MIN, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.asked);
+        uint64_t before = QualitySettings::version();
+        QualitySettings::setLevel(c.asked);
+        EXPECT_EQ(QualitySettings::level(), c.got);
+        EXPECT_GT(QualitySettings::version(), before);
+        RenderFrame f = world.system<RenderSystem>().frame();
+        EXPECT_EQ(f.quality.name, QualitySettings::levels()[static_cast<size_t>(c.got)].name);
+        EXPECT_EQ(f.lights.at(0).shadows, f.quality.shadows);
+        EXPECT_EQ(f.draws.at(0).castShadows, f.quality.shadows);
+    }
+    EXPECT_FALSE(QualitySettings::levels()[0].shadows);  // low draws no shadows
+
+    QualitySettings::setLevels({{"Only", false, 0, 0.5f, 100}});
+    EXPECT_EQ(QualitySettings::level(), 0);
+    QualitySettings::setLevel(2);
+    EXPECT_EQ(QualitySettings::current().name, "Only");
+}
+
+TEST_F(RenderTest, ActiveCameraIsTheHighestDepthAmongActiveOnes) {
+    auto* menu = world.createObjectWith<Camera>("MenuCamera");
+    auto* chase = world.createObjectWith<Camera>("ChaseCamera");
+    auto* effects = world.createObjectWith<Camera>("EffectsCamera");
+    menu->depth = 0;
+    chase->depth = 1;
+    effects->depth = 5;
+    effects->object().setActive(false);
+    RenderSystem& rs = world.system<RenderSystem>();
+    EXPECT_EQ(rs.activeCamera(), chase);
+    effects->object().setActive(true);
+    EXPECT_EQ(rs.activeCamera(), effects);
+    effects->setEnabled(false);
+    chase->object().setActive(false);
+    EXPECT_EQ(rs.activeCamera(), menu);
+    menu->farClipPlane = 5000;
+    QualitySettings::setLevel(0);
+    EXPECT_FLOAT_EQ(rs.frame().farPlane, QualitySettings::current().drawDistance);
+}
+
+TEST_F(RenderTest, WorldMatricesComposeTheHierarchy) {
+    Object* parent = world.createObject("Parent");
+    parent->setLocalPosition({10, 0, 0});
+    parent->setLocalEulerAngles({0, 90, 0});
+    parent->setLocalScale({2, 1, 1});
+    auto* child = world.createObject("Child", parent)->addComponent<MeshRenderer>();
+    child->object().setLocalPosition({0, 0, 1});
+    RenderFrame f = world.system<RenderSystem>().frame();
+    ASSERT_EQ(f.draws.size(), 1u);
+    Vec3 origin = f.draws[0].world.transformPoint({});
+    Vec3 expected = child->object().position();
+    EXPECT_NEAR(origin.x, expected.x, 1e-4f);
+    EXPECT_NEAR(origin.y, expected.y, 1e-4f);
+    EXPECT_NEAR(origin.z, expected.z, 1e-4f);
+    // The parent's stretch along its own x reaches the child's x axis, which the yaw turns to -z.
+    Vec3 fwd = f.draws[0].world.transformDirection(kForward);
+    Vec3 right = f.draws[0].world.transformDirection(kRight);
+    EXPECT_NEAR(fwd.x, 1, 1e-4f);
+    EXPECT_NEAR(right.z, -2, 1e-4f);
+    EXPECT_NEAR(right.x, 0, 1e-4f);
+}
+
+TEST_F(RenderTest, DayAndNightRigsSwitchByActivation) {
+    Object* day = world.createObject("Day Light");
+    Object* night = world.createObject("Night Light");
+    day->addComponent<Light>()->intensity = 1.2f;
+    night->addComponent<Light>()->intensity = 0.3f;
+    night->setActive(false);
+    RenderSystem& rs = world.system<RenderSystem>();
+    ASSERT_EQ(rs.frame().lights.size(), 1u);
+    EXPECT_FLOAT_EQ(rs.frame().lights[0].intensity, 1.2f);
+    night->setActive(true);
+    day->setActive(false);
+    ASSERT_EQ(rs.frame().lights.size(), 1u);
+    EXPECT_FLOAT_EQ(rs.frame().lights[0].intensity, 0.3f);
+    world.destroy(night);
+    EXPECT_TRUE(rs.frame().lights.empty());
+}
+
+TEST_F(RenderTest, SceneSettingsFillTheLookAndRefuseBadValues) {
+    auto sky = std::make_shared<Material>();
+    sky->shader = Shader::SkyGradient;
+    RenderSettings s;
+    std::string error;
+    ASSERT_TRUE(readRenderSettings(nlohmann::json::parse(R"({"ambient": "#336699", "fog": {"start": 10, "end": 50}})"), s,
+                                   error))
+        << error;
+    EXPECT_NEAR(s.ambientColor.b, 0.6f, 1e-3f);
+    EXPECT_TRUE(s.fog);
+    EXPECT_FLOAT_EQ(s.fogEnd, 50);
+
+    RenderSettings kept = s;
+    EXPECT_FALSE(readRenderSettings(nlohmann::json::parse(R"({"fog": {"start": "near"}})"), s, error));
+    EXPECT_NE(error.find("/settings/fog/start"), std::string::npos) << error;
+    EXPECT_FALSE(readRenderSettings(nlohmann::json::parse(R"({"sky": "materials/none.json"})"), s, error));
+    EXPECT_NE(error.find("/settings/sky"), std::string::npos) << error;
+    EXPECT_FLOAT_EQ(s.fogEnd, kept.fogEnd);
+
+    auto* look = world.createObject("Look")->addComponent<SceneLook>();
+    look->object().setActive(false);
+    look->sky = sky;
+    look->fog = true;
+    look->object().setActive(true);
+    RenderFrame f = world.system<RenderSystem>().frame();
+    EXPECT_EQ(f.sky, sky.get());
+    EXPECT_TRUE(f.settings.fog);
+    world.system<RenderSystem>().onSceneUnload();
+    EXPECT_FALSE(world.system<RenderSystem>().settings.sky);
+}
+
+TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
+    auto dir = std::filesystem::temp_directory_path() / ("ny_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "textures");
+    std::ofstream(dir / "textures/broken.png") << "\x89PNG not really";
+    setAssetsRoot(dir.string());
+    clearAssetCache();
+    std::string error;
+    EXPECT_FALSE(loadAsset("texture", "textures/broken.png", error));
+    EXPECT_NE(error.find("textures/broken.png"), std::string::npos) << error;
+    EXPECT_FALSE(loadAsset("texture", "../outside.png", error));
+    EXPECT_NE(error.find("assets folder"), std::string::npos) << error;
+    EXPECT_FALSE(loadAsset("texture", "generated:marble", error));
+    EXPECT_NE(error.find("generated:checker"), std::string::npos) << error;
+    setAssetsRoot("assets");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {
+    for (const char* name : {"asphalt", "grass", "sand", "concrete", "checker", "stripes"}) {
+        SCOPED_TRACE(name);
+        ImagePixels img;
+        ASSERT_TRUE(generateTexture(name, img));
+        ASSERT_EQ(img.rgba.size(), static_cast<size_t>(img.width * img.height * 4));
+        // The jump across the wrap (last column to first) is no larger than jumps inside it.
+        auto lum = [&](int x, int y) {
+            size_t i = static_cast<size_t>((y * img.width + x) * 4);
+            return img.rgba[i] + img.rgba[i + 1] + img.rgba[i + 2];
+        };
+        double wrap = 0;
+        double inside = 0;
+        for (int y = 0; y < img.height; ++y) {
+            wrap += std::abs(lum(img.width - 1, y) - lum(0, y));
+            inside += std::abs(lum(img.width / 2, y) - lum(img.width / 2 - 1, y));
+        }
+        EXPECT_LE(wrap, inside * 1.5 + img.height * 3.0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, TheShippedMaterialsLoad) {
+    setAssetsRoot(NY_ASSETS);
+    clearAssetCache();
+    for (const char* path : {"materials/sky_day.json", "materials/sky_night.json", "materials/road.json"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        auto m = std::dynamic_pointer_cast<Material>(loadAsset("material", path, error));
+        ASSERT_TRUE(m) << error;
+        EXPECT_EQ(m->isSky(), std::string(path).find("sky") != std::string::npos);
+    }
+    setAssetsRoot("assets");
+    clearAssetCache();
+}
+
+}  // namespace

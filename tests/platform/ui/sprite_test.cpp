@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/ui/register_types.h"
+#include "platform/ui/ui_assets.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch assets folder with a sprites/ and a fonts/ folder.
+class Assets : public ::testing::Test {
+protected:
+    Assets() {
+        root = fs::temp_directory_path() / ("ny_ui_assets_" + std::to_string(::getpid()));
+        fs::create_directories(root / "sprites");
+        fs::create_directories(root / "fonts");
+        registerUiAssets(root.string());
+    }
+    ~Assets() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        setAssetsRoot("assets");
+    }
+    void write(const std::string& relative, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(root / relative, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> png(int w, int h, const std::vector<uint8_t>& rgba) {
+        std::vector<uint8_t> out;
+        stbi_write_png_to_func(
+            [](void* ctx, void* data, int size) {
+                auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+                v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+            },
+            &out, w, h, 4, rgba.data(), w * 4);
+        return out;
+    }
+
+    fs::path root;
+};
+
+TEST_F(Assets, PngLoadsAsRgbaRowsFromTheTop) {
+    // 2 x 2: red, green on top; blue, half-clear white below.
+    write("sprites/tiny.png",
+          png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}));
+    std::string error;
+    auto asset = loadAsset("sprite", "sprites/tiny.png", error);
+    auto sprite = std::dynamic_pointer_cast<Sprite>(asset);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->width, 2);
+    EXPECT_EQ(sprite->height, 2);
+    EXPECT_EQ(sprite->path, "sprites/tiny.png");
+    EXPECT_EQ(sprite->pixel(1, 0)[1], 255);
+    EXPECT_EQ(sprite->pixel(0, 1)[2], 255);
+    EXPECT_EQ(sprite->pixel(1, 1)[3], 128);
+}
+
+TEST_F(Assets, BadFilesAreLoadErrorsNamingThePath) {
+    write("sprites/broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    write("sprites/empty.png", {});
+    struct Case {
+        const char* path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"sprites/broken.png", "cannot decode"}, {"sprites/empty.png", "cannot decode"},
+        {"sprites/missing.png", "cannot read"},  {"../outside.png", "not a path inside"},
+        {"/etc/passwd", "not a path inside"},    {"generated:teapot", "no such generated sprite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(loadSpriteFile(c.path, error));
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST_F(Assets, LinkOutOfTheFolderIsRefused) {
+    fs::path outside = fs::temp_directory_path() / ("ny_ui_outside_" + std::to_string(::getpid()) + ".png");
+    std::ofstream(outside) << "x";
+    std::error_code ec;
+    fs::create_symlink(outside, root / "sprites" / "link.png", ec);
+    ASSERT_FALSE(ec);
+    std::string error;
+    EXPECT_FALSE(loadSpriteFile("sprites/link.png", error));
+    EXPECT_NE(error.find("leads out of the assets folder"), std::string::npos) << error;
+    fs::remove(outside, ec);
+}
+
+TEST_F(Assets, FontsHoldTheirBytes) {
+    write("fonts/title.ttf", {0, 1, 0, 0, 42});
+    std::string error;
+    auto font = std::dynamic_pointer_cast<Font>(loadAsset("font", "fonts/title.ttf", error));
+    ASSERT_TRUE(font) << error;
+    EXPECT_EQ(font->bytes.size(), 5u);
+    EXPECT_EQ(font->bytes[4], 42);
+    EXPECT_FALSE(loadAsset("font", "fonts/none.ttf", error));
+    EXPECT_NE(error.find("fonts/none.ttf"), std::string::npos);
+}
+
+TEST(Sprite, GeneratedShapesAreDrawn) {
+    for (const std::string& name : Sprite::generatedNames()) {
+        SCOPED_TRACE(name);
+        auto s = Sprite::generate(name);
+        ASSERT_TRUE(s);
+        ASSERT_GT(s->width, 0);
+        ASSERT_EQ(s->pixels.size(), static_cast<size_t>(s->width) * s->height * 4);
+        // Every shape covers its middle; only the plain ones fill their corners.
+        EXPECT_EQ(s->pixel(s->width / 2, s->height / 2)[3], 255);
+        bool cornerClear = s->pixel(0, 0)[3] == 0;
+        EXPECT_EQ(cornerClear, name != "white");
+    }
+    auto wheel = Sprite::generate("wheel");
+    int w = wheel->width;
+    // Rim at the top and bottom, a gap between rim and hub above the centre (no spoke up there).
+    EXPECT_EQ(wheel->pixel(w / 2, w / 40)[3], 255);
+    EXPECT_EQ(wheel->pixel(w / 2, w / 2 - w * 5 / 16)[3], 0);
+    EXPECT_EQ(wheel->pixel(w / 2, w / 2 + w * 5 / 16)[3], 255);
+}
+
+TEST(Sprite, GeneratedNamesLoadThroughTheRegistry) {
+    registerUiTypes();
+    std::string error;
+    auto s = std::dynamic_pointer_cast<Sprite>(loadAsset("sprite", "generated:coin", error));
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->path, "generated:coin");
+}
+
+}  // namespace
