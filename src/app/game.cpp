@@ -5,15 +5,40 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/project_settings.h"
+#include "platform/scene/scene_files.h"
+#include "platform/scene/scene_files_system.h"
+#include "platform/services/ads_mode.h"
+#include "platform/services/analytics.h"
+#include "platform/services/quit.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_assets.h"
 
 namespace app {
 namespace fs = std::filesystem;
 
 namespace {
 
-bool quitFlag = false;
+// Gives every loaded scene the sky, ambient light and fog its file asks for.
+class SceneLookSystem final : public platform::System {
+public:
+    explicit SceneLookSystem(platform::World& world) : world_(world) {}
+    void onSceneLoaded(const std::string& name) override {
+        std::string error;
+        auto& settings = world_.system<platform::RenderSystem>().settings;
+        if (!platform::readRenderSettings(platform::scene::sceneSettings(world_), settings, error)) {
+            platform::log::warn("engine", "scene \"" + name + "\": " + error);
+        }
+    }
+
+private:
+    platform::World& world_;
+};
 
 }  // namespace
 
@@ -36,6 +61,12 @@ bool Game::openDataFolder(std::string& error) {
         platform::log::warn("engine", "log file not written: " + why);
     }
     platform::installPrefs(platform::Prefs::open(*dataFolder_));
+    platform::analytics().setFolder(*dataFolder_);
+    if (!options_.adsMode.empty()) {
+        platform::setAdsMode(*platform::parseAdsMode(options_.adsMode));
+    } else if (auto mode = platform::readAdsModeFile(*dataFolder_)) {
+        platform::setAdsMode(*mode);
+    }
     return true;
 }
 
@@ -69,7 +100,25 @@ bool Game::loadAssets(std::string& error) {
     if (assetsDir_.empty()) {
         return false;
     }
+    platform::setAssetsRoot(assetsDir_);
     registerAllTypes();
+    platform::registerUiAssets(assetsDir_);
+    platform::scene::ProjectSettings project;
+    platform::scene::SceneError projectError;
+    if (!platform::scene::loadProjectSettings(assetsDir_, project, projectError)) {
+        error = projectError.text();
+        return false;
+    }
+    platform::scene::applyProjectSettings(world_, project);
+    std::vector<platform::QualitySettings::Level> levels;
+    for (const auto& q : project.qualityLevels) {
+        levels.push_back({q.name, q.shadows, q.antiAliasing, q.resolutionScale, q.drawDistance});
+    }
+    if (!levels.empty()) {
+        platform::QualitySettings::setLevels(std::move(levels));
+    }
+    world_.system<SceneLookSystem>();
+    platform::scene::registerSceneFiles(world_, assetsDir_);
     return true;
 }
 
@@ -87,9 +136,19 @@ bool Game::startScene(std::string& error) {
         }
         return false;
     }
+    // The first scene holds the objects that live through every load (the ads); a run that starts
+    // elsewhere makes and starts them first, as the game would have.
+    if (name != "Splash") {
+        platform::scene::SceneError prefabError;
+        if (platform::scene::instantiatePrefab(world_, "prefabs/ads.json", nullptr, &prefabError)) {
+            world_.step(0);
+        } else {
+            platform::log::warn("engine", "ads not started: " + prefabError.text());
+        }
+    }
     return world_.loadSceneNow(name, &error);
 }
 
-bool Game::quitRequested() const { return quitFlag; }
+bool Game::quitRequested() const { return platform::quitRequested(); }
 
 }  // namespace app

@@ -49,6 +49,11 @@ void registerAllTypes();
 // options' input script. Returns the exit status.
 int runHeadless(Game& game);
 
+// `nitroyard check-assets`, `save ...`, `validate-levels`: each returns the exit status.
+int runCheckAssets(Game& game);
+int runSaveCommand(Game& game, const std::vector<std::string>& args);
+int runValidateLevels(Game& game);
+
 // `nitroyard prefs ...`: returns the exit status.
 int runPrefsCommand(Game& game, const std::vector<std::string>& args);
 

@@ -37,8 +37,14 @@ int main(int argc, char** argv) {
     if (!game.loadAssets(error)) {
         return fail(error, 2);
     }
-    if (!command.empty()) {
-        return fail("the command \"" + command[0] + "\" is not part of this build yet", 2);
+    if (!command.empty() && command[0] == "save") {
+        return app::runSaveCommand(game, command);
+    }
+    if (!command.empty() && command[0] == "check-assets") {
+        return app::runCheckAssets(game);
+    }
+    if (!command.empty() && command[0] == "validate-levels") {
+        return app::runValidateLevels(game);
     }
     if (!options->headless) {
 #ifdef NY_HAVE_DESKTOP

@@ -1,7 +1,32 @@
+#include "ads/register_types.h"
 #include "app/game.h"
+#include "economy/register_types.h"
+#include "gameplay/register_types.h"
+#include "menus/register_types.h"
+#include "objectives/register_types.h"
+#include "platform/anim/register_types.h"
+#include "platform/audio/register_types.h"
+#include "platform/physics/physics_types.h"
+#include "platform/render/register_types.h"
+#include "platform/ui/register_types.h"
+#include "platform/vehicle/vehicle_types.h"
+#include "results/register_types.h"
 
 namespace app {
 
-void registerAllTypes() {}
+void registerAllTypes() {
+    platform::registerRenderTypes();
+    platform::registerAnimTypes();
+    platform::registerAudioTypes();
+    platform::registerUiTypes();
+    platform::registerPhysicsTypes();
+    platform::vehicle::registerVehicleTypes();
+    economy::registerEconomyTypes();
+    ads::registerAdsTypes();
+    gameplay::registerGameplayTypes();
+    objectives::registerObjectivesTypes();
+    results::registerResultsTypes();
+    menus::registerMenusTypes();
+}
 
 }  // namespace app

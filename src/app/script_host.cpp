@@ -4,7 +4,12 @@
 #include <cstdio>
 
 #include "platform/core/log.h"
+#include "platform/scene/scene_dump.h"
+#include "platform/services/analytics.h"
+#include "platform/services/sdk_runtime.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 namespace {
@@ -128,37 +133,55 @@ bool GameScriptHost::call(const std::string& type, const std::string& method, co
 
 bool GameScriptHost::logContains(const std::string& text) { return platform::log::contains(text); }
 
-bool GameScriptHost::eventSent(const std::string& name) {
-    (void)name;
-    return false;
-}
+bool GameScriptHost::eventSent(const std::string& name) { return platform::analytics().sent(name); }
 
-void GameScriptHost::dump() {}
+void GameScriptHost::dump() {
+    std::string text = platform::scene::dumpWorld(game_.world(), false).dump(2);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
 
 bool GameScriptHost::pointerTarget(const std::string& path, float& x, float& y, std::string& failure) {
-    (void)path;
-    (void)x;
-    (void)y;
-    failure = "this build has no UI";
-    return false;
+    platform::Object* o = game_.world().find(path);
+    if (!o) {
+        failure = "no object at \"" + path + "\"";
+        return false;
+    }
+    if (!o->activeInHierarchy()) {
+        failure = "\"" + path + "\" is inactive";
+        return false;
+    }
+    auto& ui = game_.world().system<platform::UiSystem>();
+    auto centre = ui.screenCenterOf(*o);
+    if (!centre) {
+        failure = "\"" + path + "\" is not on a canvas";
+        return false;
+    }
+    if (ui.isCovered(*o)) {
+        failure = "\"" + path + "\" is covered by another element";
+        return false;
+    }
+    x = centre->x;
+    y = centre->y;
+    return true;
 }
 
-void GameScriptHost::pointerDown(float x, float y) {
-    (void)x;
-    (void)y;
-}
-void GameScriptHost::pointerMove(float x, float y) {
-    (void)x;
-    (void)y;
-}
-void GameScriptHost::pointerUp(float x, float y) {
-    (void)x;
-    (void)y;
-}
+void GameScriptHost::pointerDown(float x, float y) { game_.world().system<platform::UiSystem>().pointerDown({x, y}); }
+void GameScriptHost::pointerMove(float x, float y) { game_.world().system<platform::UiSystem>().pointerMove({x, y}); }
+void GameScriptHost::pointerUp(float x, float y) { game_.world().system<platform::UiSystem>().pointerUp({x, y}); }
 
 bool GameScriptHost::expectText(const std::string& path, const std::string& text, std::string& failure) {
-    (void)text;
-    failure = "no label at \"" + path + "\"";
+    platform::Object* o = game_.world().find(path);
+    platform::Label* label = o ? o->getComponent<platform::Label>() : nullptr;
+    if (!label) {
+        failure = "expected a label at \"" + path + "\", found " + (o ? "an object without one" : "nothing");
+        return false;
+    }
+    if (label->text == text) {
+        return true;
+    }
+    failure = "expected \"" + path + "\" to read \"" + text + "\", found \"" + label->text + "\"";
     return false;
 }
 
@@ -174,8 +197,11 @@ bool GameScriptHost::expectActive(const std::string& path, bool active, std::str
 }
 
 bool GameScriptHost::ad(const std::string& action, std::string& failure) {
-    failure = "no ad to " + action;
-    return false;
+    bool done = action == "close" ? platform::closeAd() : action == "skip" ? platform::skipAd() : platform::finishAd();
+    if (!done) {
+        failure = "expected an ad on screen to " + action + ", found none";
+    }
+    return done;
 }
 
 }  // namespace app

@@ -18,6 +18,8 @@ using platform::Vec2;
 
 namespace {
 
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+
 bool readFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -60,14 +62,18 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     glBindVertexArray(0);
     atlas_.create();
 
+    // The game ships its font; an assets folder without one (a level author's, a test's) falls
+    // back to the system's copy of the same font.
     std::filesystem::path fonts = std::filesystem::path(assetsDir) / "fonts";
     std::vector<uint8_t> bytes;
-    if (!readFile(fonts / "DejaVuSans.ttf", bytes) || !regular_.load(bytes, 1)) {
-        error = "the default font " + (fonts / "DejaVuSans.ttf").string() + " could not be read";
-        return false;
+    for (const std::filesystem::path& folder : {fonts, std::filesystem::path(kSystemFonts)}) {
+        if (readFile(folder / "DejaVuSans.ttf", bytes) && regular_.load(bytes, 1)) {
+            haveBold_ = readFile(folder / "DejaVuSans-Bold.ttf", bytes) && bold_.load(bytes, 2);
+            return true;
+        }
     }
-    haveBold_ = readFile(fonts / "DejaVuSans-Bold.ttf", bytes) && bold_.load(bytes, 2);
-    return true;
+    error = "the default font " + (fonts / "DejaVuSans.ttf").string() + " could not be read";
+    return false;
 }
 
 const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold) {

@@ -514,16 +514,40 @@ bool World::buildScene(const std::string& name, std::string& error) {
     return ok;
 }
 
+std::vector<Object*> World::topmostStaged() const {
+    std::vector<Object*> out;
+    std::function<void(Object&)> visit = [&](Object& o) {
+        if (o.staged_) {
+            out.push_back(&o);
+            return;
+        }
+        for (auto& c : o.children_) {
+            visit(*c);
+        }
+    };
+    for (auto& r : roots_) {
+        visit(*r);
+    }
+    return out;
+}
+
 void World::discardStaged() {
     ++building_;
-    std::vector<std::unique_ptr<Object>> staged;
-    for (auto it = roots_.begin(); it != roots_.end();) {
-        if ((*it)->staged_) {
-            markDestroyed(**it);
-            staged.push_back(std::move(*it));
-            it = roots_.erase(it);
-        } else {
-            ++it;
+    std::vector<Object*> staged = topmostStaged();
+    // Their objects and components may wait in the graveyards already; they are freed here.
+    auto isStaged = [](const Object* o) { return o->staged_; };
+    std::erase_if(graveyard_, isStaged);
+    std::erase_if(componentGraveyard_, [&](const Behaviour* b) { return isStaged(b->object_); });
+    std::vector<std::unique_ptr<Object>> dead;
+    for (Object* o : staged) {
+        markDestroyed(*o);
+        auto& from = o->parent_ ? o->parent_->children_ : roots_;
+        for (auto it = from.begin(); it != from.end(); ++it) {
+            if (it->get() == o) {
+                dead.push_back(std::move(*it));
+                from.erase(it);
+                break;
+            }
         }
     }
     --building_;
@@ -542,15 +566,12 @@ void World::unloadScene() {
 }
 
 void World::commitStaged() {
-    std::vector<Object*> staged;
-    for (auto& r : roots_) {
-        if (r->staged_) {
-            staged.push_back(r.get());
-            r->walk(true, [](Object& o) {
-                o.staged_ = false;
-                return true;
-            });
-        }
+    std::vector<Object*> staged = topmostStaged();
+    for (Object* top : staged) {
+        top->walk(true, [](Object& o) {
+            o.staged_ = false;
+            return true;
+        });
     }
     for (Object* o : staged) {
         activateTree(*o);

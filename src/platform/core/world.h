@@ -220,6 +220,8 @@ private:
     void endBuild() { --building_; }
     bool buildScene(const std::string& name, std::string& error);
     void commitStaged();
+    // Staged roots and staged children of live objects, in hierarchy order.
+    std::vector<Object*> topmostStaged() const;
     void discardStaged();
     void unloadScene();
 

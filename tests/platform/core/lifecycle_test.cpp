@@ -176,6 +176,25 @@ TEST_F(Lifecycle, RefusedSceneLeavesTheRunningSceneUntouched) {
     EXPECT_EQ(world.sceneName(), "Fixture");
 }
 
+TEST_F(Lifecycle, RefusedBuildThatDestroyedSomeOfItsObjectsFreesThemOnce) {
+    world.registerScene("Broken", [](World& w, std::string& error) {
+        Object* a = w.createObject("a");
+        Object* b = w.createObject("b", a);
+        addRecorder(b, "b");
+        w.destroy(b);
+        w.destroy(w.createObject("c"));
+        Object* live = w.find("live");
+        w.createObject("child of live", live);
+        error = "refused";
+        return false;
+    });
+    world.createObject("live");
+    EXPECT_FALSE(world.loadSceneNow("Broken"));
+    world.step(kDt);  // the sanitizers catch a second free here
+    EXPECT_EQ(world.rootCount(), 1);
+    EXPECT_EQ(world.find("live")->childCount(), 0) << "a staged child of a live object goes too";
+}
+
 TEST_F(Lifecycle, BackgroundLoadReportsProgressThenSwitches) {
     world.registerScene("Next", [](World& w, std::string&) {
         w.createObject("next");

@@ -1,0 +1,48 @@
+#include <cstdio>
+#include <iostream>
+
+#include "app/game.h"
+#include "economy/vehicle_save_file.h"
+#include "platform/scene/scene_files.h"
+
+namespace app {
+
+int runCheckAssets(Game& game) {
+    auto problems = platform::scene::checkAssets(game.assetsDir());
+    for (const std::string& p : problems) {
+        std::printf("%s\n", p.c_str());
+    }
+    if (problems.empty()) {
+        std::fprintf(stderr, "check-assets: every scene and prefab under %s loads\n", game.assetsDir().c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "check-assets: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");
+    return 1;
+}
+
+int runSaveCommand(Game& game, const std::vector<std::string>& args) {
+    if (args.size() >= 2 && args[1] == "dump" && args.size() <= 3) {
+        std::string file;
+        if (args.size() == 3) {
+            file = args[2];
+        } else if (auto path = game.dataFolder()->file("vehiclesInfo.dat")) {
+            file = path->string();
+        }
+        if (auto error = economy::dumpSaveFile(file, std::cout)) {
+            std::fprintf(stderr, "nitroyard: %s\n", error->c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == "write") {
+        if (auto error = economy::writeSaveFile(args[2], args[3])) {
+            std::fprintf(stderr, "nitroyard: %s\n", error->c_str());
+            return 1;
+        }
+        return 0;
+    }
+    std::fputs("nitroyard: expected save dump [FILE] or save write JSONL FILE\n", stderr);
+    return 2;
+}
+
+}  // namespace app
