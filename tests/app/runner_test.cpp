@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "run_binary.h"
+
+using nytest::runGame;
+using nytest::TempDir;
+
+namespace {
+
+TEST(Runner, ScriptDrivesTheGameAndItsExpectationsPass) {
+    TempDir data;
+    std::string script = data.write("play.txt",
+                                    "# the menu pays through the economy\n"
+                                    "set Level int 4\n"
+                                    "wait 2 frames\n"
+                                    "call EconomyManager.AddEarning 40\n"
+                                    "expect-pref Cash 40\n"
+                                    "set PlayMode string Free Roam\n"
+                                    "expect-pref PlayMode Free Roam\n"
+                                    "expect-log ads: second network\n"
+                                    "wait 0.5 s\n"
+                                    "expect-text MenuCanvas/CashPanel/Cash 40\n"
+                                    "quit\n");
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto stored = runGame({"--data-dir", data.str(), "prefs", "get", "Cash"});
+    EXPECT_EQ(stored.status, 0);
+    EXPECT_EQ(stored.out, "40\n") << "the write reached the store of the data folder";
+}
+
+TEST(Runner, FailedExpectationExitsOneAndSaysWhatWasFound) {
+    TempDir data;
+    std::string script = data.write("s.txt", "set Cash int 5\nexpect-pref Cash 6\n");
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 2: expected \"Cash\" to be 6, found 5"), std::string::npos) << r.err;
+}
+
+TEST(Runner, BadInputIsAClearMessageAndANonZeroExit) {
+    TempDir data;
+    std::string badLine = data.write("bad.txt", "wait 1 frames\nhonk twice\n");
+    std::string badKey = data.write("key.txt", "press Horn\n");
+    std::string blocker = data.write("file", "not a folder");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--data-dir", data.str(), "--script", badLine}, 2, "bad.txt: line 2: unknown command \"honk\""},
+        {{"--headless", "--data-dir", data.str(), "--script", badKey}, 2, "key.txt: line 1: unknown key \"Horn\""},
+        {{"--headless", "--data-dir", data.str(), "--scene", "Moon Base", "--frames", "1"}, 2, "no scene named \"Moon Base\""},
+        {{"--headless", "--data-dir", blocker + "/sub", "--frames", "1"}, 2, "data folder"},
+        {{"--headless", "--frames", "many"}, 2, "--frames expects a whole number"},
+        {{"--teleport"}, 2, "unknown option \"--teleport\""},
+        {{"--data-dir", data.str(), "prefs", "get", "Nothing"}, 1, "\"Nothing\" is not stored"},
+        {{"--data-dir", data.str(), "--assets", data.str() + "/none", "check-assets"}, 2, "is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto r = runGame(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(Runner, PrefsToolReadsAndWritesTheStore) {
+    TempDir data;
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Controls", "string", "Tilt"}).status, 0);
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Level", "int", "-3"}).status, 0);
+    auto list = runGame({"--data-dir", data.str(), "prefs", "list"});
+    EXPECT_EQ(list.out, "Controls string Tilt\nLevel int -3\n");
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Level", "int", "3.5"}).status, 2);
+}
+
+TEST(Runner, DumpPrintsTheLoadedScenesOnStandardOutput) {
+    TempDir data;
+    std::string script = data.write("dump.txt", "wait 1 frames\ndump\nquit\n");
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"path\": \"MenuCanvas/Play\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"text\": \"Play\""), std::string::npos);
+    EXPECT_EQ(r.out.find("[info]"), std::string::npos) << "log lines stay on standard error";
+}
+
+}  // namespace
