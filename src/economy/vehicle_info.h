@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// The serialisable vehicle records of Part 4.2. Field names and their order are part of the save
+#include "platform/core/reflect.h"
+
+// The garage's serialisable vehicle records. Field names and their order are part of the save
 // file. The game shares records by reference (the vehicle object's VehicleData, the save
 // component's array and the garage see one record), so records and their stats are held through
 // std::shared_ptr: a file in which two vehicles refer to one stat object loads as two vehicles
@@ -22,6 +24,15 @@ struct UpgradalbeVehicleValue {
     std::int32_t maxUpgradeNo = 0;      // upgrade steps available in all
 
     bool operator==(const UpgradalbeVehicleValue&) const = default;
+
+    static auto reflect() {
+        return platform::Reflect<UpgradalbeVehicleValue>("UpgradalbeVehicleValue")
+            .field("currentValue", &UpgradalbeVehicleValue::currentValue)
+            .field("maxValue", &UpgradalbeVehicleValue::maxValue)
+            .field("upgradePrice", &UpgradalbeVehicleValue::upgradePrice)
+            .field("currentUpgradeNo", &UpgradalbeVehicleValue::currentUpgradeNo)
+            .field("maxUpgradeNo", &UpgradalbeVehicleValue::maxUpgradeNo);
+    }
 };
 
 // One piece of equipment of a vehicle.
@@ -30,6 +41,12 @@ struct EquipteableVehicleValue {
     bool isEquipt = false;         // true once fitted
 
     bool operator==(const EquipteableVehicleValue&) const = default;
+
+    static auto reflect() {
+        return platform::Reflect<EquipteableVehicleValue>("EquipteableVehicleValue")
+            .field("equiptPrice", &EquipteableVehicleValue::equiptPrice)
+            .field("isEquipt", &EquipteableVehicleValue::isEquipt);
+    }
 };
 
 // One vehicle's record, as the garage shows and the save file keeps it.
@@ -49,6 +66,34 @@ struct VehicleInfo {
     bool VehicleLocked = false;                      // true until the vehicle is bought
     std::int32_t UpgradeNo = 0;                      // stored; never changed or read by the game
     std::int32_t UpgradePrice = 0;                   // stored; never changed or read by the game
+
+    static auto reflect() {
+        auto r = platform::Reflect<VehicleInfo>("VehicleInfo");
+        // Scene files only ever give a name, so reaching the name through reflection (the scene
+        // loader, the dump) gives an absent one an empty string to be written or read.
+        r.fields_.push_back(platform::FieldInfo{"VehicleName", &platform::describe<std::string>(),
+                                                [](void* owner) -> void* {
+                                                    auto& name = static_cast<VehicleInfo*>(owner)->VehicleName;
+                                                    if (!name) {
+                                                        name.emplace();
+                                                    }
+                                                    return &*name;
+                                                }});
+        return r.field("speedValue", &VehicleInfo::speedValue)
+            .field("accelerationValue", &VehicleInfo::accelerationValue)
+            .field("brakeValue", &VehicleInfo::brakeValue)
+            .field("handlingValue", &VehicleInfo::handlingValue)
+            .field("topspeedValue", &VehicleInfo::topspeedValue)
+            .field("suspentionValue", &VehicleInfo::suspentionValue)
+            .field("engineValue", &VehicleInfo::engineValue)
+            .field("turboValue", &VehicleInfo::turboValue)
+            .field("nos", &VehicleInfo::nos)
+            .field("turbo", &VehicleInfo::turbo)
+            .field("Price", &VehicleInfo::Price)
+            .field("VehicleLocked", &VehicleInfo::VehicleLocked)
+            .field("UpgradeNo", &VehicleInfo::UpgradeNo)
+            .field("UpgradePrice", &VehicleInfo::UpgradePrice);
+    }
 };
 
 // The eight stats in field order, for code that treats them alike.

@@ -10,7 +10,7 @@
 #include "economy/vehicle_info.h"
 #include "platform/store/nrbf_types.h"
 
-// The save file "vehiclesInfo.dat" of Part 4.2: an object stream (MS-NRBF) whose root is an
+// The save file "vehiclesInfo.dat": an object stream (MS-NRBF) whose root is an
 // array of VehicleInfo, byte for byte as the standard .NET writer (BinaryFormatter) writes it;
 // and its JSON Lines form for the command-line tools.
 namespace economy {

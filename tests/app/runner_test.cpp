@@ -63,6 +63,25 @@ TEST(Runner, BadInputIsAClearMessageAndANonZeroExit) {
     }
 }
 
+TEST(Runner, ClicksDispatchThroughTheCanvasToBoundOperations) {
+    TempDir data;
+    std::string fixture = std::string(NY_FIXTURES) + "/clicker";
+    std::string script = data.write("click.txt",
+                                    "wait 1 frames\n"
+                                    "expect-text Canvas/Cash 0\n"
+                                    "click Canvas/Add\n"
+                                    "click Canvas/Add\n"
+                                    "wait 1 frames\n"
+                                    "expect-text Canvas/Cash 200\n"
+                                    "expect-pref Cash 200\n"
+                                    "click Canvas/Spend\n");
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--assets", fixture, "--scene", "Clicker", "--script", script});
+    EXPECT_EQ(r.status, 1) << "the last click lands on a panel that covers the button";
+    EXPECT_NE(r.err.find("line 8: \"Canvas/Spend\" is covered by another element"), std::string::npos) << r.err;
+    auto cash = runGame({"--data-dir", data.str(), "prefs", "get", "Cash"});
+    EXPECT_EQ(cash.out, "200\n");
+}
+
 TEST(Runner, PrefsToolReadsAndWritesTheStore) {
     TempDir data;
     EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Controls", "string", "Tilt"}).status, 0);

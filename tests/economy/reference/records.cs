@@ -1,4 +1,4 @@
-// The three vehicle record classes exactly as the game declares them (Part 4.2 of the spec): no
+// The three vehicle record classes exactly as the game declares them: no
 // namespace, public fields in table order. Compiled on its own into the library assembly
 // "NitroYardRecords", whose name the save file's library record carries.
 using System;
