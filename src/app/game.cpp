@@ -60,6 +60,7 @@ bool Game::openDataFolder(std::string& error) {
     if (!logFile || !platform::log::setFile(logFile->string(), &why)) {
         platform::log::warn("engine", "log file not written: " + why);
     }
+    platform::setPersistentDataPath(dataFolder_->path().string());
     platform::installPrefs(platform::Prefs::open(*dataFolder_));
     platform::analytics().setFolder(*dataFolder_);
     if (!options_.adsMode.empty()) {

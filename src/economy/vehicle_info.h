@@ -68,17 +68,17 @@ struct VehicleInfo {
     std::int32_t UpgradePrice = 0;                   // stored; never changed or read by the game
 
     static auto reflect() {
-        auto r = platform::Reflect<VehicleInfo>("VehicleInfo");
         // Scene files only ever give a name, so reaching the name through reflection (the scene
         // loader, the dump) gives an absent one an empty string to be written or read.
-        r.fields_.push_back(platform::FieldInfo{"VehicleName", &platform::describe<std::string>(),
-                                                [](void* owner) -> void* {
-                                                    auto& name = static_cast<VehicleInfo*>(owner)->VehicleName;
-                                                    if (!name) {
-                                                        name.emplace();
-                                                    }
-                                                    return &*name;
-                                                }});
+        auto name = [](void* owner) -> void* {
+            std::optional<std::string>& text = static_cast<VehicleInfo*>(owner)->VehicleName;
+            if (!text) {
+                text.emplace();
+            }
+            return &*text;
+        };
+        auto r = platform::Reflect<VehicleInfo>("VehicleInfo");
+        r.fields_.push_back(platform::FieldInfo{"VehicleName", &platform::describe<std::string>(), name});
         return r.field("speedValue", &VehicleInfo::speedValue)
             .field("accelerationValue", &VehicleInfo::accelerationValue)
             .field("brakeValue", &VehicleInfo::brakeValue)

@@ -111,7 +111,7 @@ TEST(VehicleSaveFile, ByteForByteAsTheStandardWriterBothWays) {
     }
 }
 
-TEST(VehicleSaveFile, TheFileLayoutOfPart42) {
+TEST(VehicleSaveFile, RecordsAreLaidOutAsTheStandardWriterLaysThem) {
     std::string bytes = encodeVehicles({samples::vehicle("Rally", 1), nullptr, samples::vehicle("Dune", 2)});
     nrbf::Result<nrbf::Graph> g = nrbf::read(bytes);
     ASSERT_TRUE(g) << g.error().text();

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -72,7 +73,20 @@ int fsyncRetrying(int fd) {
     return rc;
 }
 
+std::string& persistentDataPathStorage() {
+    static std::string path;
+    return path;
+}
+
 }  // namespace
+
+const std::string& persistentDataPath() {
+    return persistentDataPathStorage();
+}
+
+void setPersistentDataPath(std::string path) {
+    persistentDataPathStorage() = std::move(path);
+}
 
 bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* why) {
     auto fail = [why](std::string text) {

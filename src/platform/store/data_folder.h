@@ -29,6 +29,11 @@ struct FileError {
 // final flush of the folder fails, the new content is already in place.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why);
 
+// The data folder's path as the game builds file paths from it ("DIR" + "/vehiclesInfo.dat"); empty
+// until the runner has opened the folder. Main thread only.
+const std::string& persistentDataPath();
+void setPersistentDataPath(std::string path);
+
 // The game's persistent data folder (preference store, save file, debug log, analytics), and the
 // file operations the game performs in it. Every name is a plain file name inside the folder;
 // names that would lead out of it are refused.

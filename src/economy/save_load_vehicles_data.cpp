@@ -1,0 +1,126 @@
+#include "economy/save_load_vehicles_data.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "economy/vehicle_data.h"
+#include "economy/vehicle_save_file.h"
+#include "platform/core/log.h"
+#include "platform/store/data_folder.h"
+
+namespace economy {
+
+namespace {
+
+constexpr const char* kCategory = "economy";
+
+// Without a data folder the path would be "/vehiclesInfo.dat" at the root of the file system.
+bool haveDataFolder(const char* what) {
+    if (platform::persistentDataPath().empty()) {
+        platform::log::warn(kCategory,
+                            std::string("vehicle records not ") + what + ": no data folder is open");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+platform::Ref<SaveLoadVehiclesData> SaveLoadVehiclesData::instance;
+VehicleInfoArray SaveLoadVehiclesData::vehiclesInfo;
+
+platform::Reflect<SaveLoadVehiclesData> SaveLoadVehiclesData::reflect() {
+    return platform::Reflect<SaveLoadVehiclesData>("SaveLoadVehiclesData")
+        .field("VehiclesParent", &SaveLoadVehiclesData::VehiclesParent)
+        .method("Load", &SaveLoadVehiclesData::Load)
+        .method("Save", &SaveLoadVehiclesData::Save)
+        .method("GetValuesFromScripts", &SaveLoadVehiclesData::GetValuesFromScripts)
+        .method("SetValuesToScripts", &SaveLoadVehiclesData::SetValuesToScripts);
+}
+
+std::string SaveLoadVehiclesData::savePath() {
+    return platform::persistentDataPath() + "/" + kSaveFileName;
+}
+
+void SaveLoadVehiclesData::onStart() {
+    Load();
+}
+
+void SaveLoadVehiclesData::Load() {
+    if (!haveDataFolder("loaded")) {
+        return;
+    }
+    const std::string path = savePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        platform::log::game("File Not Found");
+        Save();
+        return;
+    }
+    std::string why;
+    std::optional<VehicleInfoArray> loaded = loadSaveFile(path, &why);
+    if (!loaded) {
+        // The scene's records stay; the next save rewrites the file whole.
+        platform::log::warn(kCategory, "vehicle records not loaded: " + why);
+        return;
+    }
+    vehiclesInfo = std::move(*loaded);
+    SetValuesToScripts();
+    platform::log::game("Data Load");
+}
+
+void SaveLoadVehiclesData::Save() {
+    if (!haveDataFolder("saved")) {
+        return;
+    }
+    if (!VehiclesParent) {
+        // Writing no vehicles would throw away every stored record.
+        platform::log::warn(
+            kCategory, "vehicle records not saved: VehiclesParent of \"" + object().path() + "\" is not set");
+        return;
+    }
+    GetValuesFromScripts();
+    if (std::optional<std::string> error = saveSaveFile(savePath(), vehiclesInfo)) {
+        platform::log::warn(kCategory, "vehicle records not saved: " + *error);
+        return;
+    }
+    platform::log::game("Data Saved");
+}
+
+void SaveLoadVehiclesData::GetValuesFromScripts() {
+    platform::Object* parent = VehiclesParent.get();
+    if (!parent) {
+        platform::log::warn(kCategory, "VehiclesParent of \"" + object().path() + "\" is not set");
+        return;
+    }
+    VehicleInfoArray records(static_cast<std::size_t>(parent->childCount()));
+    for (int i = 0; i < parent->childCount(); ++i) {
+        platform::Object* child = parent->child(i);
+        if (VehicleData* data = child ? child->getComponent<VehicleData>() : nullptr) {
+            records[static_cast<std::size_t>(i)] = data->info;
+        }
+    }
+    vehiclesInfo = std::move(records);
+}
+
+void SaveLoadVehiclesData::SetValuesToScripts() {
+    platform::Object* parent = VehiclesParent.get();
+    if (!parent) {
+        platform::log::warn(kCategory, "VehiclesParent of \"" + object().path() + "\" is not set");
+        return;
+    }
+    const std::size_t count = std::min(vehiclesInfo.size(), static_cast<std::size_t>(parent->childCount()));
+    for (std::size_t i = 0; i < count; ++i) {
+        platform::Object* child = parent->child(static_cast<int>(i));
+        VehicleData* data = child ? child->getComponent<VehicleData>() : nullptr;
+        // A null record would leave the garage a vehicle without a record; the scene's stays instead.
+        if (data && vehiclesInfo[i]) {
+            data->info = vehiclesInfo[i];
+        }
+    }
+}
+
+}  // namespace economy
