@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/register_types.h"
 
 using adstest::AdsWorld;
 using adstest::kFrame;
@@ -20,6 +21,7 @@ class Prefabs : public AdsWorld {
 protected:
     void SetUp() override {
         AdsWorld::SetUp();
+        platform::registerUiTypes();  // the components and the sprite loader of the buttons
         platform::types().add<platform::RectTransform>();
         platform::types().add<platform::Image>();
         platform::types().add<platform::Button>();
