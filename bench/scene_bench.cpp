@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_files.h"
@@ -105,7 +107,9 @@ void BM_LoadSceneOf10000Objects(benchmark::State& state) {
     platform::types().add<Mover>();
     platform::types().add<Marker>();
     platform::types().add<Linker>();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "ny_scene_bench";
+    // A folder per process, so that two builds can be measured at the same time.
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ny_scene_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::string text = syntheticScene();
     std::ofstream(dir / "scenes" / "Big.json", std::ios::binary) << text;
