@@ -50,7 +50,13 @@ std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& pat
 
 void clearAssetCache() { assets().cache.clear(); }
 
-void setAssetsRoot(const std::string& r) { root() = r; }
+void setAssetsRoot(const std::string& r) {
+    // Cached assets are keyed by their path inside the folder: another folder makes them stale.
+    if (root() != r) {
+        clearAssetCache();
+    }
+    root() = r;
+}
 
 const std::string& assetsRoot() { return root(); }
 

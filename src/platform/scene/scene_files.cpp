@@ -122,6 +122,9 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir) {
         add(problem);
     }
     World* previous = World::hasCurrent() ? &World::current() : nullptr;
+    // Asset loaders read through the current folder: point it at the checked one meanwhile.
+    std::filesystem::path previousFolder = AssetsFolder::current().root();
+    AssetsFolder::setCurrent(assetsDir);
     {
         World scratch;
         Object* holder = scratch.createObject("check");
@@ -149,6 +152,9 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir) {
     }
     if (previous) {
         previous->makeCurrent();
+    }
+    if (!previousFolder.empty()) {
+        AssetsFolder::setCurrent(previousFolder);
     }
     return out;
 }
