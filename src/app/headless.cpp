@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/autopilot.h"
 #include "app/game.h"
 #include "app/script_host.h"
 #include "platform/core/log.h"
@@ -26,6 +27,10 @@ int runHeadless(Game& game) {
         return 2;
     }
     platform::World& world = game.world();
+    // The autopilot drives this scene and every scene loaded after it.
+    if (o.autopilot) {
+        enableAutopilot(world);
+    }
     long long frame = 0;
     while (true) {
         if (o.frames >= 0 && frame >= o.frames) {

@@ -1,6 +1,8 @@
 #include "gameplay/register_types.h"
 
 #include "gameplay/car.h"
+#include "gameplay/driving_line.h"
+#include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
@@ -18,6 +20,8 @@ void registerGameplayTypes() {
     t.add<CarStats>();
     t.add<UiManager>();
     t.add<TestMode>();
+    t.add<DrivingLine>();
+    t.add<FollowCamera>();
 }
 
 }  // namespace gameplay

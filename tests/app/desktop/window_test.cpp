@@ -1,0 +1,113 @@
+// The real binary in a window under a virtual X display: the frame a player sees.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/render/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+Outcome run(const std::string& command) {
+    Outcome r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return r;
+    }
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        r.output.append(buffer, n);
+    }
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+bool haveXvfb() { return run("command -v xvfb-run").status == 0; }
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("nitroyard-window-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string game(const std::string& args) const {
+        return quoted(NY_BINARY) + " --data-dir " + quoted((dir / "data").string()) + " --assets " +
+               quoted(std::string(NY_FIXTURES) + "/desktop") + " " + args;
+    }
+
+    fs::path dir;
+};
+
+// Distinct colours in a rectangle of the picture.
+size_t coloursIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
+    std::set<uint32_t> seen;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+            seen.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
+        }
+    }
+    return seen.size();
+}
+
+TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    fs::path shot = dir / "frame.png";
+    Outcome r = run("xvfb-run -a -s '-screen 0 1280x720x24' " +
+                game("--scene 'Game Play' --windowed 1280x720 --script " +
+                     quoted(std::string(NY_FIXTURES) + "/desktop/drive.txt") + " --screenshot " +
+                     quoted(shot.string()) + " --at 1.0"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    platform::ImagePixels image;
+    std::string error;
+    ASSERT_TRUE(platform::decodePng(bytes, image, error)) << error;
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    // A lit, textured, fogged scene has thousands of colours; a cleared or broken frame a handful.
+    EXPECT_GT(coloursIn(image, 0, 0, 1280, 720), 5000u);
+    // The HUD's top bar holds the timer in white text over the dimmed sky.
+    EXPECT_GT(coloursIn(image, 540, 10, 740, 70), 40u);
+    size_t white = 0;
+    for (int y = 10; y < 70; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4];
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    }
+    EXPECT_GT(white, 300u) << "the timer label is missing";
+}
+
+TEST_F(WindowTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
+    Outcome r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + game("--scene 'Game Play'"));
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+}  // namespace

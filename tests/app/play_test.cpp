@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the real game headless in a data folder of its own, as a player's session would run.
+class Play : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nitroyard-play-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    static std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+    // The exit status of the binary with `args`; its output goes to `output`.
+    int run(const std::string& args) {
+        std::string cmd = quoted(NY_BINARY) + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) {
+            return -1;
+        }
+        output.clear();
+        std::array<char, 4096> buffer{};
+        while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+            output.append(buffer.data(), n);
+        }
+        int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int store(const std::string& key, int value) { return run("prefs set " + key + " int " + std::to_string(value)); }
+    int playScript(const std::string& script, bool autopilot) {
+        return run(std::string("--headless --scene 'Game Play'") + (autopilot ? " --autopilot" : "") + " --script " +
+                   quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script));
+    }
+
+    fs::path dataDir;
+    std::string output;
+};
+
+TEST_F(Play, AutopilotWinsLevelOneAndNextOpensLevelTwo) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    ASSERT_EQ(store("UnlockedLevels", 1), 0) << output;
+    EXPECT_EQ(playScript("play_level_one.txt", true), 0) << output;
+    ASSERT_EQ(run("prefs get Cash"), 0) << output;
+    EXPECT_NE(output.find("52"), std::string::npos) << "the result's total stays in the store: " << output;
+}
+
+TEST_F(Play, EachPauseShowsAnInterstitial) {
+    EXPECT_EQ(playScript("pause_twice.txt", true), 0) << output;
+}
+
+TEST_F(Play, DrivingIntoTheRiverFailsTheLevel) {
+    ASSERT_EQ(store("Level", 4), 0) << output;
+    EXPECT_EQ(playScript("river_fall.txt", false), 0) << output;
+}
+
+TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
+    fs::path script = dataDir / "wrong.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("wait 25 s\nexpect-pref Cash 53\n", f);
+    std::fclose(f);
+    EXPECT_EQ(run("--headless --scene 'Game Play' --autopilot --script " + quoted(script.string())), 1) << output;
+    EXPECT_NE(output.find("found 52"), std::string::npos) << output;
+}
+
+}  // namespace
