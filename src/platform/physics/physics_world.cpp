@@ -150,6 +150,8 @@ void PhysicsWorld::removeStepListener(PhysicsStepListener& listener) { std::eras
 
 void PhysicsWorld::unbind(Collider& c, bool rebuildOwner) {
     if (c.own_) {
+        std::erase(staleAabbs_, c.own_.get());
+        watchedStale_ = true;
         dynamics_->removeCollisionObject(c.own_.get());
         c.own_.reset();
     } else if (c.owner_) {
@@ -223,11 +225,13 @@ void PhysicsWorld::bind(Collider& c) {
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
     c.syncedVersion_ = c.object().transformVersion();
+    watchedStale_ = true;
     dynamics_->addCollisionObject(&o, group, mask);
 }
 
 void PhysicsWorld::destroyBody(Rigidbody& rb) {
     if (rb.body_) {
+        std::erase(staleAabbs_, rb.body_.get());
         dynamics_->removeRigidBody(rb.body_.get());
     }
     rb.body_.reset();
@@ -351,6 +355,22 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
 
 // ---- Each step ----
 
+void PhysicsWorld::markAabbStale(btCollisionObject& o) {
+    if (std::find(staleAabbs_.begin(), staleAabbs_.end(), &o) == staleAabbs_.end()) {
+        staleAabbs_.push_back(&o);
+    }
+}
+
+void PhysicsWorld::refreshAabbs(const btCollisionObject* ignore, bool triggers) {
+    std::erase_if(staleAabbs_, [&](btCollisionObject* o) {
+        if (o == ignore || (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))) {
+            return false;  // the ray skips it: it can wait for the step
+        }
+        dynamics_->updateSingleAabb(o);
+        return true;
+    });
+}
+
 void PhysicsWorld::syncTransforms() {
     for (Rigidbody* rb : bodies_) {
         // Bit comparison on purpose: any assignment of a new value rebuilds, NaN included.
@@ -375,19 +395,26 @@ void PhysicsWorld::syncTransforms() {
         }
     }
 
-    for (Collider* c : colliders_) {
-        if (!c->own_) {
+    if (watchedStale_) {
+        watchedStale_ = false;
+        watched_.clear();
+        for (Collider* c : colliders_) {
+            if (c->own_) {
+                watched_.push_back({&c->object(), c, c->syncedVersion_});
+            }
+        }
+    }
+    for (Watched& w : watched_) {
+        uint64_t v = w.object->transformVersion();
+        if (v == w.version) {
             continue;
         }
-        uint64_t v = c->object().transformVersion();
-        if (v == c->syncedVersion_) {
-            continue;
-        }
-        c->syncedVersion_ = v;
+        Collider* c = w.collider;
+        w.version = c->syncedVersion_ = v;
         btTransform pose = colliderPose(*c);
         c->own_->setWorldTransform(pose);
         c->own_->setInterpolationWorldTransform(pose);
-        dynamics_->updateSingleAabb(c->own_.get());
+        markAabbStale(*c->own_);
     }
 
     for (Rigidbody* rb : bodies_) {
@@ -408,7 +435,7 @@ void PhysicsWorld::syncTransforms() {
                 body.setWorldTransform(pose);
                 body.setInterpolationWorldTransform(pose);
                 body.activate(true);
-                dynamics_->updateSingleAabb(&body);
+                markAabbStale(body);
             }
         }
         if (rb->builtKinematic_) {
@@ -523,7 +550,9 @@ void PhysicsWorld::onFixedStep(float dt) {
     for (Rigidbody* rb : bodies_) {
         applyBodyInputs(*rb, dt);
     }
+    // The step recomputes every bounding box before it looks for contacts.
     dynamics_->stepSimulation(dt, 0, dt);
+    staleAabbs_.clear();
     ++steps_;
     writeBack();
     stepping_ = false;
@@ -820,6 +849,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     btVector3 to = bullet::toBt(origin + dir * maxDistance);
     const btCollisionObject* ignore =
         filter.ignore && filter.ignore->physics_ == this ? filter.ignore->body_.get() : nullptr;
+    refreshAabbs(ignore, filter.hitTriggers);
     RayCallback cb(from, to, ignore, filter.hitTriggers);
     dynamics_->rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.m_collisionObject) {

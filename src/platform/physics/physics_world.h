@@ -9,6 +9,7 @@
 #include "platform/physics/collision.h"
 
 class btBroadphaseInterface;
+class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -17,6 +18,7 @@ class btSequentialImpulseConstraintSolver;
 namespace platform {
 
 class Collider;
+class Object;
 class Rigidbody;
 
 // Code that acts inside each physics step, after moved objects were carried over to the bodies and
@@ -100,6 +102,8 @@ private:
     void destroyBody(Rigidbody& rb);
     void unbindUnder(Rigidbody& rb);
     void purgePairs(const Collider& c);
+    void markAabbStale(btCollisionObject& o);
+    void refreshAabbs(const btCollisionObject* ignore, bool triggers);
     void applyBodyInputs(Rigidbody& rb, float dt);
     void writeBack();
     void collectPairs(std::vector<Pair>& out);
@@ -121,6 +125,18 @@ private:
     std::vector<PhysicsStepListener*> listeners_;
     std::vector<Pair> touching_;  // sorted by (serialA, serialB)
     std::vector<Pair> scratch_;
+    // The colliders with a Bullet object of their own, in serial order, beside the object they
+    // follow: the pose check of every step walks this instead of every collider.
+    struct Watched {
+        const Object* object = nullptr;
+        Collider* collider = nullptr;
+        uint64_t version = 0;
+    };
+    std::vector<Watched> watched_;
+    bool watchedStale_ = false;
+    // Moved since the last step, bounding boxes not yet updated: rays refresh the ones they can
+    // hit, the step all of them.
+    std::vector<btCollisionObject*> staleAabbs_;
     uint32_t nextSerial_ = 1;
     bool structureDirty_ = false;
     int64_t steps_ = 0;

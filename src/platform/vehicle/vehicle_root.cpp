@@ -19,17 +19,36 @@ float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
 // The part of `v` across the plane with normal `n`.
 Vec3 onPlane(Vec3 v, Vec3 n) { return v - n * dot(v, n); }
 
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The wheel forces of one step, summed as Rigidbody::addForceAtPosition would and handed to the
+// body at once, so the mass centre is found once instead of at every wheel.
+struct WheelForces {
+    Vec3 com;
+    Vec3 force;
+    Vec3 torque;
+
+    void at(Vec3 f, Vec3 point) {
+        if (finite(f) && finite(point)) {
+            force += f;
+            torque += cross(point - com, f);
+        }
+    }
+};
+
 }  // namespace
 
 void VehicleRoot::onEnable() {
     findParts();
-    PhysicsWorld::of(world()).addStepListener(*this);
+    physics_ = &PhysicsWorld::of(world());
+    physics_->addStepListener(*this);
 }
 
 void VehicleRoot::onDisable() {
     if (auto* physics = world().findSystem<PhysicsWorld>()) {
         physics->removeStepListener(*this);
     }
+    physics_ = nullptr;
 }
 
 void VehicleRoot::findParts() {
@@ -64,10 +83,10 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         findParts();
     }
     std::erase_if(wheels_, [](Wheel* w) { return w->destroyed(); });
-    if (!body_ || !body_->simulated() || body_->isKinematic || dt <= 0) {
+    if (!body_ || !body_->simulated() || body_->isKinematic || dt <= 0 || !physics_) {
         return;
     }
-    PhysicsWorld& physics = PhysicsWorld::of(world());
+    PhysicsWorld& physics = *physics_;
     Rigidbody& rb = *body_;
     Object& self = object();
     Vec3 up = self.up();
@@ -119,6 +138,8 @@ void VehicleRoot::beforePhysicsStep(float dt) {
     float grip = math::clamp01(finiteOr(lateralGrip, 0.8f));
     float roll = math::clamp01(finiteOr(rollInfluence, 0.25f));
 
+    Vec3 angular = rb.angularVelocity;
+    WheelForces pushes{com, {}, {}};
     RaycastFilter filter{&rb, false};
     int grounded = 0;
     float skid = 0;
@@ -142,10 +163,12 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         }
         ++grounded;
         w->grounded_ = true;
-        w->ground_ = hit.collider;
+        if (w->ground_.get() != hit.collider) {
+            w->ground_ = hit.collider;  // copying a handle costs atomic counts; the ground rarely changes
+        }
         w->contactPoint_ = hit.point;
         float compression = std::min(reach - hit.distance, travel);
-        Vec3 pointVelocity = rb.pointVelocity(hit.point);
+        Vec3 pointVelocity = v + cross(angular, hit.point - com);
         float compressionSpeed = -dot(pointVelocity, up);
         float spring = positive(w->suspensionStiffness) * compression + positive(w->suspensionDamping) * compressionSpeed;
         float load = std::clamp(spring, 0.0f, mass * 9.81f * 6);
@@ -157,7 +180,7 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         }
         w->compression_ = compression;
         w->load_ = load;
-        rb.addForceAtPosition(up * load, hit.point);
+        pushes.at(up * load, hit.point);
 
         Vec3 n = hit.normal;
         Quat steerRot = Quat::angleAxis(w->steerAngle_, up);
@@ -195,8 +218,10 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         }
         // Side forces act higher up, as an anti-roll bar would have them.
         Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
-        rb.addForceAtPosition(wheelFwd * longForce + wheelSide * latForce, at);
+        pushes.at(wheelFwd * longForce + wheelSide * latForce, at);
     }
+    rb.addForce(pushes.force);
+    rb.addTorque(pushes.torque);
     grounded_ = grounded;
     skidVolume_ = grounded > 0 ? skid : 0.0f;
 

@@ -84,6 +84,7 @@ protected:
 private:
     void findParts();
 
+    PhysicsWorld* physics_ = nullptr;  // the world that steps it, while enabled
     Rigidbody* body_ = nullptr;
     VehicleEngine* engine_ = nullptr;
     std::vector<Wheel*> wheels_;

@@ -52,6 +52,50 @@ TEST(Raycast, SeesObjectsMovedByCodeAtOnce) {
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
+// Casts one ray inside each physics step, as a vehicle's wheels do.
+struct StepRay final : PhysicsStepListener {
+    PhysicsWorld* physics = nullptr;
+    Vec3 origin;
+    Vec3 direction;
+    RaycastFilter filter;
+    bool hit = false;
+    RaycastHit result;
+    void beforePhysicsStep(float) override { hit = physics->raycast(origin, direction, 50, result, filter); }
+};
+
+TEST(Raycast, RaysInsideAStepSeeWhatCodeMovedBeforeIt) {
+    PhysicsTestContext ctx;
+    Object* wall = ctx.createBox("Wall", {0, 0, 10}, {4, 4, 1});
+    Rigidbody* cart = ctx.createBody("Cart", {20, 0, 0});
+    cart->useGravity = false;
+    Object* sensor = ctx.world.createObject("Sensor", &cart->object());
+    auto* zone = sensor->addComponent<BoxCollider>();
+    zone->size = {2, 2, 2};
+    zone->isTrigger = true;
+    StepRay ray;
+    ray.physics = &ctx.physics();
+    ctx.physics().addStepListener(ray);
+    ctx.frames(1);
+
+    wall->setPosition({0, 0, 20});
+    ray.origin = {0, 0, 0};
+    ray.direction = {0, 0, 1};
+    ctx.frames(1);
+    ASSERT_TRUE(ray.hit);
+    EXPECT_EQ(&ray.result.collider->object(), wall);
+    EXPECT_NEAR(ray.result.distance, 19.5f, 1e-3f);
+
+    cart->object().setPosition({-20, 0, 0});
+    ray.origin = {-20, 10, 0};
+    ray.direction = {0, -1, 0};
+    ray.filter = {cart, true};
+    ctx.frames(1);
+    ASSERT_TRUE(ray.hit);
+    EXPECT_EQ(ray.result.collider, zone) << "the trigger riding on the moved body";
+    EXPECT_NEAR(ray.result.distance, 9, 1e-3f);
+    ctx.physics().removeStepListener(ray);
+}
+
 TEST(MeshCollider, TrianglesAndHeightfieldsCarryBodies) {
     PhysicsTestContext ctx;
     Object* road = ctx.world.createObject("Road");
