@@ -29,9 +29,13 @@ class SceneLookSystem final : public platform::System {
 public:
     explicit SceneLookSystem(platform::World& world) : world_(world) {}
     void onSceneLoaded(const std::string& name) override {
+        const auto& look = platform::scene::sceneSettings(world_);
+        if (!look.is_object() || look.empty()) {
+            return;  // a SceneLook component of the scene, if any, sets it
+        }
         std::string error;
         auto& settings = world_.system<platform::RenderSystem>().settings;
-        if (!platform::readRenderSettings(platform::scene::sceneSettings(world_), settings, error)) {
+        if (!platform::readRenderSettings(look, settings, error)) {
             platform::log::warn("engine", "scene \"" + name + "\": " + error);
         }
     }

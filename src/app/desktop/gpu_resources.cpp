@@ -18,7 +18,8 @@ struct Vertex {
     float uv[2];
 };
 
-GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps, float anisotropy) {
+// Trilinear filtering without anisotropy: software rasterisers pay for every extra sample.
+GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -31,9 +32,6 @@ GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
-        if (anisotropy > 1) {
-            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
-        }
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
@@ -69,14 +67,8 @@ GpuResources::~GpuResources() {
 
 void GpuResources::create() {
     const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = makeTexture(1, 1, white, true, false, false, 1);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
-    }
+    white_ = makeTexture(1, 1, white, true, false, false);
 }
-
-void GpuResources::setAnisotropy(float amount) { anisotropy_ = std::clamp(amount, 1.0f, maxAnisotropy_); }
 
 GpuMesh GpuResources::upload(const platform::Mesh& mesh) {
     GpuMesh g;
@@ -162,7 +154,7 @@ GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) 
         }
         const auto& img = texture->image;
         slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat,
-                              texture->filter == platform::TextureFilter::Linear, texture->mipmaps, anisotropy_);
+                              texture->filter == platform::TextureFilter::Linear, texture->mipmaps);
         slot.owner = texture;
     }
     return slot.id;
@@ -178,7 +170,7 @@ GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
         if (slot.id) {
             glDeleteTextures(1, &slot.id);
         }
-        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true, 1);
+        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true);
         slot.owner = sprite;
     }
     return slot.id;
@@ -217,6 +209,13 @@ GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>
 }
 
 void GpuResources::collect() {
+    // Shapes whose size keeps changing (an animated scale of a generated box) would pile up.
+    if (shapes_.size() > kMaxShapes) {
+        for (auto& [key, m] : shapes_) {
+            release(m);
+        }
+        shapes_.clear();
+    }
     for (auto it = files_.begin(); it != files_.end();) {
         if (it->second.owner.expired()) {
             release(it->second.mesh);

@@ -47,8 +47,6 @@ public:
     // A cube map of six face textures (+x, -x, +y, -y, +z, -z); 0 when a face is missing.
     GLuint cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces);
     GLuint white() const { return white_; }
-    // Anisotropic filtering for textures made from now on (1 = off).
-    void setAnisotropy(float amount);
     // Frees the copies of assets that no longer exist.
     void collect();
 
@@ -62,6 +60,7 @@ private:
         GpuMesh mesh;
     };
     using ShapeKey = std::tuple<int, float, float, float, int>;
+    static constexpr size_t kMaxShapes = 1024;
 
     static GpuMesh upload(const platform::Mesh& mesh);
     static void release(GpuMesh& mesh);
@@ -72,8 +71,6 @@ private:
     std::unordered_map<const void*, Owned> sprites_;
     std::map<std::array<const void*, 6>, Owned> cubes_;
     GLuint white_ = 0;
-    float anisotropy_ = 1;
-    float maxAnisotropy_ = 1;
 };
 
 }  // namespace app::desktop

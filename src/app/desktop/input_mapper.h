@@ -33,9 +33,6 @@ public:
     // Once a frame, before the world steps: pad axes and the tilt, which move with time.
     void update(float dt, platform::Input& input);
 
-    // The stand-in tilt in g along the screen's x axis, -0.6 to 0.6.
-    float tilt() const { return tilt_; }
-
 private:
     void openPad(int index);
     platform::Vec2 toDrawable(Window& window, int x, int y) const;

@@ -86,6 +86,9 @@ bool sphereVisible(const std::array<std::array<float, 4>, 6>& planes, Vec3 c, fl
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 Vec3 scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+// Into the mesh shader's linear space (a gamma of 2, as its textures).
+Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+Vec3 linear(Color c, float k) { return linear(c) * k; }
 
 }  // namespace
 
@@ -134,7 +137,6 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     int w = platform::math::clampToInt(std::lround(static_cast<double>(windowWidth) * scale));
     int h = platform::math::clampToInt(std::lround(static_cast<double>(windowHeight) * scale));
     targets_.ensureView(w, h, quality.antiAliasing);
-    resources_.setAnisotropy(levelIndex >= 2 ? 8.0f : (levelIndex >= 1 ? 4.0f : 1.0f));
 
     // Directional lights, the brightest first; the first that casts shadows is the main light.
     int directional[kMaxLights] = {};
@@ -174,14 +176,30 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
         Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         Mat4 viewProjection = projection * frame.view;
-        if (frame.clearToSky && frame.sky) {
-            drawSky(frame, viewProjection, count > 0 ? directional[0] : -1);
-        }
         drawMeshes(frame, viewProjection, shadowMatrix, shadowLight, sq.taps, directional, count);
+        // The sky last, at the far plane: only the pixels that nothing covers are shaded.
+        if (frame.clearToSky && frame.sky) {
+            drawSky(frame, count > 0 ? directional[0] : -1);
+        }
+    }
+    // Onto the window: a multisampled picture of the window's size resolves straight into it;
+    // anything else is resolved, then drawn scaled.
+    if (targets_.samples() > 0 && targets_.width() == windowWidth && targets_.height() == windowHeight &&
+        directResolve_) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.drawFramebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, windowWidth, windowHeight, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (glGetError() == GL_NO_ERROR) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+        // The window's format differs from the picture's: resolve in two steps from now on.
+        directResolve_ = false;
     }
     targets_.resolve();
-
-    // Onto the window, scaled to its size.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);
@@ -207,7 +225,7 @@ void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const Shad
     inLight.y = std::floor(inLight.y / texel) * texel;
     centre = rotation * inLight;
     Mat4 lightView = Mat4::trs(centre, rotation, {1, 1, 1}).rigidInverse();
-    float depth = radius * 4;
+    float depth = radius * 2.5f;
     Mat4 lightMatrix = orthographic(radius, radius, -depth, depth) * lightView;
     Mat4 bias;
     bias.at(0, 0) = bias.at(1, 1) = bias.at(2, 2) = 0.5f;
@@ -241,8 +259,7 @@ void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const Shad
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& viewProjection, int sunLight) {
-    (void)viewProjection;
+void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
     const platform::Material& sky = *frame.sky;
     float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
     float t = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
@@ -269,7 +286,8 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& view
     const auto& s = frame.settings;
     sky_.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
     sky_.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -298,12 +316,9 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         Item item{&d, &m, (c - frame.cameraPosition).length()};
         (d.color.a < 0.999f ? blended_ : opaque_).push_back(item);
     }
-    // Opaque things grouped by texture; see-through ones from far to near.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        const void* ta = a.draw->material ? a.draw->material->mainTexture.get() : nullptr;
-        const void* tb = b.draw->material ? b.draw->material->mainTexture.get() : nullptr;
-        return ta != tb ? ta < tb : a.distance < b.distance;
-    });
+    // Opaque things from near to far, so the depth test spares the shading of what they hide;
+    // see-through ones from far to near.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     const auto& s = frame.settings;
@@ -311,7 +326,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     mesh_.set("uViewProjection", viewProjection);
     mesh_.set("uShadowMatrix", shadowMatrix);
     mesh_.set("uCameraPosition", frame.cameraPosition);
-    Vec3 ambient = rgb(s.ambientColor);
+    Vec3 ambient = linear(s.ambientColor);
     mesh_.set("uSkyAmbient", ambient * 1.15f);
     mesh_.set("uGroundAmbient", Vec3::scale(ambient, Vec3{0.62f, 0.58f, 0.52f}));
     Vec3 directions[kMaxLights];
@@ -319,9 +334,12 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     for (int k = 0; k < count; ++k) {
         const auto& l = frame.lights[static_cast<size_t>(directional[k])];
         directions[k] = l.direction.normalized();
-        colours[k] = scaled(l.color, l.intensity);
+        colours[k] = linear(l.color, l.intensity);
     }
     mesh_.set("uLightCount", count);
+    // The highlight comes from the brightest light (s^32: the shader squares five times).
+    mesh_.set("uHighlightDirection", count > 0 ? directions[0] : Vec3{0, -1, 0});
+    mesh_.set("uHighlightColor", count > 0 ? colours[0] : Vec3{});
     glUniform3fv(mesh_.location("uLightDirection"), count, &directions[0].x);
     glUniform3fv(mesh_.location("uLightColor"), count, &colours[0].x);
     mesh_.set("uShadowTaps", taps);
@@ -330,14 +348,13 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     // do not pop in at the far plane.
     float far = frame.farPlane;
     if (s.fog) {
-        mesh_.set("uFogColor", rgb(s.fogColor));
+        mesh_.set("uFogColor", linear(s.fogColor));
         mesh_.set("uFogRange", platform::Vec2{std::min(s.fogStart, far * 0.9f), std::min(s.fogEnd, far)});
     } else {
         Color horizon = frame.clearToSky && frame.sky ? frame.sky->skyHorizon : frame.clearColor;
-        mesh_.set("uFogColor", rgb(horizon));
+        mesh_.set("uFogColor", linear(horizon));
         mesh_.set("uFogRange", platform::Vec2{far * 0.75f, far});
     }
-    mesh_.set("uFog", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, targets_.shadowMap());
 
@@ -349,7 +366,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     glDisable(GL_BLEND);
     GLuint boundTexture = ~0u;
     auto drawItem = [&](const Item& item) {
-        const platform::DrawItem& d = *item.draw;
+        const platform::MeshDraw& d = *item.draw;
         const platform::Material* mat = d.material;
         GLuint tex = resources_.white();
         if (mat && mat->mainTexture) {
@@ -366,7 +383,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         platform::Vec2 tiling = mat ? mat->tiling : platform::Vec2{1, 1};
         platform::Vec2 offset = mat ? mat->offset : platform::Vec2{};
         glUniform4f(mesh_.location("uUvTransform"), tiling.x, tiling.y, offset.x, offset.y);
-        mesh_.set("uEmission", mat ? rgb(mat->emission) : Vec3{});
+        mesh_.set("uEmission", mat ? linear(mat->emission) : Vec3{});
         mesh_.set("uSmoothness", mat ? platform::math::clamp01(mat->smoothness) : 0.3f);
         mesh_.set("uUnlit", mat && mat->shader == platform::Shader::Unlit ? 1 : 0);
         mesh_.set("uShadowLight", d.receiveShadows ? shadowLight : -1);

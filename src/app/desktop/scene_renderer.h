@@ -10,7 +10,7 @@
 #include "platform/render/quality_settings.h"
 
 namespace platform {
-struct DrawItem;
+struct MeshDraw;
 struct RenderFrame;
 class World;
 }  // namespace platform
@@ -45,14 +45,14 @@ public:
 
 private:
     struct Item {
-        const platform::DrawItem* draw;
+        const platform::MeshDraw* draw;
         const GpuMesh* mesh;
         float distance;
     };
 
     void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const platform::Vec3& lightDir,
                        platform::Mat4& shadowMatrix);
-    void drawSky(const platform::RenderFrame& frame, const platform::Mat4& viewProjection, int sunLight);
+    void drawSky(const platform::RenderFrame& frame, int sunLight);
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
                     const platform::Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count);
 
@@ -64,6 +64,7 @@ private:
     GlProgram sky_;
     GlProgram blit_;
     GLuint emptyVao_ = 0;
+    bool directResolve_ = true;
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     int drawn_ = 0;

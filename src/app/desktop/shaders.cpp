@@ -2,6 +2,11 @@
 
 namespace app::desktop::shaders {
 
+// Diffuse light from directional lights is the same across a flat face, so it is summed per
+// vertex; what varies inside a triangle (texture, shadow, highlight, fog) is per fragment.
+// Colours arrive from the CPU already linear; textures and tints are squared, a cheap gamma of 2
+// that software rasterisers can afford. The shader never discards, so the depth test can reject
+// hidden fragments before they are shaded.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,16 +16,42 @@ uniform mat4 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
+uniform int uUnlit;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+uniform int uShadowLight;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec3 vLight;
+out vec3 vShadowedLight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+    vNormal = n;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     vShadow = uShadowMatrix * world;
+    vec3 light = vec3(1.0);
+    vec3 shadowed = vec3(0.0);
+    if (uUnlit == 0) {
+        light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+        for (int i = 0; i < uLightCount; ++i) {
+            // Wrapped a little past the terminator: softer, as sky light would make it.
+            vec3 d = uLightColor[i] * clamp((dot(n, -uLightDirection[i]) + 0.15) / 1.15, 0.0, 1.0);
+            if (i == uShadowLight) {
+                shadowed = d;
+            } else {
+                light += d;
+            }
+        }
+    }
+    vLight = light;
+    vShadowedLight = shadowed;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -30,92 +61,67 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vShadow;
+in vec3 vLight;
+in vec3 vShadowedLight;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
-uniform int uUnlit;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform int uLightCount;
-uniform vec3 uLightDirection[4];
-uniform vec3 uLightColor[4];
+uniform vec3 uHighlightDirection;
+uniform vec3 uHighlightColor;
 uniform int uShadowLight;
 uniform int uShadowTaps;
 uniform float uShadowTexel;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform int uFog;
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-
-// Filmic curve: highlights roll off instead of clipping to white.
-vec3 tonemap(vec3 x) {
-    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-}
-
-float shadowAt(vec3 n, vec3 toLight) {
+float shadowAt() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
-    float slope = 1.0 - clamp(dot(n, toLight), 0.0, 1.0);
-    p.z -= uShadowTexel * (1.5 + 3.0 * slope);
-    float sum = 0.0;
-    float count = 0.0;
-    for (int y = -uShadowTaps; y <= uShadowTaps; ++y) {
-        for (int x = -uShadowTaps; x <= uShadowTaps; ++x) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-            count += 1.0;
+    p.z -= uShadowTexel * 1.5;
+    float lit;
+    if (uShadowTaps == 0) {
+        lit = texture(uShadowMap, p);
+    } else {
+        float sum = 0.0;
+        for (int y = -uShadowTaps; y <= uShadowTaps; ++y) {
+            for (int x = -uShadowTaps; x <= uShadowTaps; ++x) {
+                sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
+            }
         }
+        float side = float(2 * uShadowTaps + 1);
+        lit = sum / (side * side);
     }
-    float lit = sum / count;
     // Fade out towards the edge of the map, so its end is not a visible line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
-    return mix(1.0, lit, fade);
+    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
 }
 
 void main() {
-    vec4 texel = texture(uTexture, vUv);
-    vec4 base = texel * uColor;
-    if (base.a < 0.02) {
-        discard;
-    }
-    vec3 albedo = toLinear(base.rgb);
-    vec3 color;
-    if (uUnlit != 0) {
-        color = albedo;
-    } else {
+    vec4 base = texture(uTexture, vUv) * uColor;
+    vec3 albedo = base.rgb * base.rgb;
+    float shade = uShadowLight >= 0 ? shadowAt() : 1.0;
+    vec3 color = albedo * (vLight + vShadowedLight * shade) + uEmission;
+    vec3 toEye = uCameraPosition - vWorld;
+    float d = length(toEye);
+    // Only glossy materials pay for a highlight.
+    if (uSmoothness > 0.25) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 ambient = mix(toLinear(uGroundAmbient), toLinear(uSkyAmbient), n.y * 0.5 + 0.5);
-        vec3 light = ambient;
-        vec3 highlight = vec3(0.0);
-        float shininess = mix(8.0, 160.0, uSmoothness);
-        for (int i = 0; i < uLightCount; ++i) {
-            vec3 toLight = -uLightDirection[i];
-            float wrap = clamp((dot(n, toLight) + 0.15) / 1.15, 0.0, 1.0);
-            float shade = (i == uShadowLight) ? shadowAt(n, toLight) : 1.0;
-            vec3 lightColor = toLinear(uLightColor[i]);
-            light += lightColor * wrap * shade;
-            vec3 h = normalize(toLight + toEye);
-            float spec = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.6;
-            highlight += lightColor * spec * shade * step(0.0, dot(n, toLight));
-        }
-        color = albedo * light + highlight;
+        vec3 h = normalize(toEye / max(d, 1e-4) - uHighlightDirection);
+        float s = max(dot(n, h), 0.0);
+        s *= s; s *= s; s *= s; s *= s; s *= s;
+        color += uHighlightColor * (s * uSmoothness * 0.7 * shade);
     }
-    color += toLinear(uEmission);
-    color = tonemap(color * 1.1);
-    if (uFog != 0) {
-        float d = distance(vWorld, uCameraPosition);
-        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        color = mix(toLinear(uFogColor), color, f);
-    }
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+    // Filmic curve: highlights roll off instead of clipping to white.
+    color *= 1.1;
+    color = clamp((color * (2.51 * color + 0.03)) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(sqrt(mix(uFogColor, color, f)), base.a);
 }
 )";
 
@@ -134,7 +140,8 @@ out vec2 vClip;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vClip = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    // Just inside the far plane, where only the cleared depth lies.
+    gl_Position = vec4(p, 0.99999, 1.0);
 }
 )";
 
@@ -161,11 +168,11 @@ void main() {
         color = texture(uCubeMap, dir).rgb;
     } else {
         float h = dir.y;
-        color = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.6)) : mix(uHorizon, uBottom, pow(-h, 0.35));
+        color = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h)) : mix(uHorizon, uBottom, sqrt(sqrt(-h)));
     }
     if (uSun != 0) {
-        float c = max(dot(dir, -uSunDirection), 0.0);
-        color += uSunColor * (pow(c, 900.0) * 1.5 + pow(c, 24.0) * 0.18);
+        float l = log2(max(dot(dir, -uSunDirection), 1e-4));
+        color += uSunColor * (exp2(900.0 * l) * 1.5 + exp2(24.0 * l) * 0.18);
     }
     // Distance fog meets the sky at the horizon.
     float haze = uHorizonFog * (1.0 - smoothstep(0.0, 0.22, abs(dir.y)));

@@ -68,6 +68,8 @@ public:
     void removeStepListener(PhysicsStepListener& listener);
 
     int64_t stepCount() const { return steps_; }
+    // The Bullet world underneath, for benchmarks that step it bare beside this layer.
+    btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     // The number of trigger and solid contacts that were touching after the last step.

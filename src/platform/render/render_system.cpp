@@ -54,7 +54,7 @@ void RenderSystem::frame(RenderFrame& out) const {
         if (!r->isActiveAndEnabled()) {
             continue;
         }
-        DrawItem d;
+        MeshDraw d;
         d.renderer = r;
         d.mesh = &r->sharedMesh();
         d.material = r->material.get();

@@ -13,7 +13,7 @@
 namespace platform {
 
 // One mesh to draw.
-struct DrawItem {
+struct MeshDraw {
     const MeshRenderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;  // null: plain `color`
@@ -48,7 +48,7 @@ struct RenderFrame {
     const Material* sky = nullptr;
     RenderSettings settings;
     QualitySettings::Level quality;
-    std::vector<DrawItem> draws;
+    std::vector<MeshDraw> draws;
     std::vector<LightItem> lights;
 };
 

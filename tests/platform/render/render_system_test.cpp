@@ -47,7 +47,7 @@ TEST_F(RenderTest, MaterialTextureChangeIsSeenByEveryRendererUsingIt) {
     mat->mainTexture = night;
     RenderFrame f = world.system<RenderSystem>().frame();
     ASSERT_EQ(f.draws.size(), 2u);
-    for (const DrawItem& d : f.draws) {
+    for (const MeshDraw& d : f.draws) {
         ASSERT_TRUE(d.material);
         EXPECT_EQ(d.material->mainTexture, night);
     }

@@ -1,0 +1,122 @@
+// The gameplay scene headless on one core: loading "Game Play", a whole frame with the autopilot
+// driving level 3 (physics and every component), and a bare Bullet step of the same world. Also
+// counts the allocations of a frame once the level runs.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/autopilot.h"
+#include "app/game.h"
+#include "gameplay/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/analytics.h"
+#include "platform/store/prefs.h"
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One game with its assets loaded and the ads started, shared by every benchmark.
+app::Game& game() {
+    static app::Game* g = [] {
+        platform::log::setStderr(false);
+        app::Options o;
+        o.headless = true;
+        o.scene = "Game Play";
+        auto* made = new app::Game(o);
+        std::string error;
+        if (!made->loadAssets(error)) {
+            std::fprintf(stderr, "bench: %s\n", error.c_str());
+            std::exit(2);
+        }
+        platform::installPrefs(nullptr);
+        platform::analytics().clearFolder();
+        app::enableAutopilot(made->world());
+        return made;
+    }();
+    return *g;
+}
+
+void playLevel(int32_t level) {
+    platform::installPrefs(nullptr);
+    platform::prefs().setInt("Level", level);
+    platform::prefs().setString("PlayMode", "CarrierMode");
+    std::string error;
+    if (!game().startScene(error)) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        std::exit(2);
+    }
+}
+
+void LoadGamePlay(benchmark::State& state) {
+    playLevel(3);
+    for (auto _ : state) {
+        game().world().loadSceneNow("Game Play");
+    }
+}
+BENCHMARK(LoadGamePlay)->Unit(benchmark::kMillisecond);
+
+void GamePlayFrame(benchmark::State& state) {
+    playLevel(3);
+    platform::World& world = game().world();
+    for (int i = 0; i < 30; ++i) {
+        world.step(kFrame);  // past the first frames, with their starts and first loads
+    }
+    long long frames = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        auto* gm = world.findFirst<gameplay::GameManager>();
+        if (!gm || gm->UpdatePause) {
+            state.PauseTiming();
+            playLevel(3);
+            for (int i = 0; i < 30; ++i) {
+                world.step(kFrame);
+            }
+            state.ResumeTiming();
+        }
+        long long before = gAllocations.load(std::memory_order_relaxed);
+        world.step(kFrame);
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(GamePlayFrame);
+
+void BareBulletStep(benchmark::State& state) {
+    playLevel(3);
+    platform::World& world = game().world();
+    for (int i = 0; i < 30; ++i) {
+        world.step(kFrame);
+    }
+    btDiscreteDynamicsWorld& bullet = platform::PhysicsWorld::of(world).bulletWorld();
+    for (auto _ : state) {
+        bullet.stepSimulation(kFrame, 0, kFrame);
+    }
+}
+BENCHMARK(BareBulletStep);
+
+}  // namespace
+
+BENCHMARK_MAIN();
