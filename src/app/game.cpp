@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/autopilot.h"
+
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/render/quality_settings.h"
@@ -151,7 +153,14 @@ bool Game::startScene(std::string& error) {
             platform::log::warn("engine", "ads not started: " + prefabError.text());
         }
     }
-    return world_.loadSceneNow(name, &error);
+    if (!world_.loadSceneNow(name, &error)) {
+        return false;
+    }
+    // The autopilot drives this scene and every scene loaded after it, in a window or headless.
+    if (options_.autopilot) {
+        enableAutopilot(world_);
+    }
+    return true;
 }
 
 bool Game::quitRequested() const { return platform::quitRequested(); }

@@ -27,10 +27,6 @@ int runHeadless(Game& game) {
         return 2;
     }
     platform::World& world = game.world();
-    // The autopilot drives this scene and every scene loaded after it.
-    if (o.autopilot) {
-        enableAutopilot(world);
-    }
     long long frame = 0;
     while (true) {
         if (o.frames >= 0 && frame >= o.frames) {
