@@ -8,7 +8,7 @@ namespace platform {
 
 int Event::addListener(std::function<void(const Value&)> listener) {
     int id = nextId_++;
-    listeners_.push_back(Listener{id, std::move(listener)});
+    listeners_.push_back(std::make_shared<Listener>(Listener{id, std::move(listener)}));
     return id;
 }
 
@@ -17,15 +17,16 @@ void Event::addListener(std::function<void()> listener) {
 }
 
 void Event::removeListener(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    std::erase_if(listeners_, [id](const std::shared_ptr<Listener>& l) { return l->id == id; });
 }
 
 void Event::removeAllListeners() { listeners_.clear(); }
 
 void Event::invoke(const Value& arg) const {
-    // Copies: a call may change the event it was called from (a button that rebinds itself).
-    std::vector<Binding> bound = bindings;
-    for (const Binding& b : bound) {
+    // Index loops without copies: a call may change the event it came from (a button that rebinds
+    // itself), and an event raised every frame should not allocate.
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
         Object* target = b.target.get();
         if (!target) {
             log::warn("engine", "bound call \"" + b.method + "\" skipped: its target is gone");
@@ -46,11 +47,13 @@ void Event::invoke(const Value& arg) const {
                                     "\" has no component with that operation");
             continue;
         }
-        callMethod(*component, b.method, std::holds_alternative<std::monostate>(b.arg) ? arg : b.arg);
+        const Value& value = std::holds_alternative<std::monostate>(b.arg) ? arg : b.arg;
+        std::string method = b.method;  // the binding may go while its call runs
+        callMethod(*component, method, value);
     }
-    std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners) {
-        l.fn(arg);
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        std::shared_ptr<Listener> listener = listeners_[i];
+        listener->fn(arg);
     }
 }
 

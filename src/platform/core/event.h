@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ private:
         int id;
         std::function<void(const Value&)> fn;
     };
-    std::vector<Listener> listeners_;
+    // Shared, so that a listener that removes itself while it runs stays alive until it returns.
+    std::vector<std::shared_ptr<Listener>> listeners_;
     int nextId_ = 1;
 };
 

@@ -270,7 +270,9 @@ void World::eachStep(int list, unsigned bit, Fn&& fn) {
 }
 
 void World::runStarts() {
-    std::vector<Ref<Behaviour>> starts;
+    // Two lists that trade places keep their room, so a frame of starts does not allocate.
+    std::vector<Ref<Behaviour>>& starts = runningStarts_;
+    starts.clear();
     starts.swap(pendingStarts_);
     for (Ref<Behaviour>& r : starts) {
         Behaviour* b = r.get();
@@ -287,6 +289,7 @@ void World::runStarts() {
             addToSteps(*b);
         }
     }
+    starts.clear();
 }
 
 // ---- Delayed calls and routines ----

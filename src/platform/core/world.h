@@ -256,6 +256,7 @@ private:
     std::vector<Behaviour*> steps_[3];
     bool stepsHaveHoles_ = false;
     std::vector<Ref<Behaviour>> pendingStarts_;
+    std::vector<Ref<Behaviour>> runningStarts_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutine_ = 1;

@@ -625,8 +625,16 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             break;
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Pair& x, const Pair& y) { return pairLess(x.serialA, x.serialB, y.serialA, y.serialB); });
+    // A stable insertion sort: a step has few pairs, and unlike std::stable_sort it never allocates.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Pair p = out[i];
+        size_t j = i;
+        while (j > 0 && pairLess(p.serialA, p.serialB, out[j - 1].serialA, out[j - 1].serialB)) {
+            out[j] = out[j - 1];
+            --j;
+        }
+        out[j] = p;
+    }
     out.erase(std::unique(out.begin(), out.end(),
                           [](const Pair& x, const Pair& y) { return x.serialA == y.serialA && x.serialB == y.serialB; }),
               out.end());
@@ -683,8 +691,11 @@ void PhysicsWorld::deliverCollision(Collider& self, Collider& other, const Pair&
 }
 
 void PhysicsWorld::dispatch(const std::vector<Pair>& current) {
-    std::vector<Pair> exits;
-    std::vector<Pair> enters;
+    // Kept between steps, so that their room is reused and a step does not allocate.
+    std::vector<Pair>& exits = exits_;
+    std::vector<Pair>& enters = enters_;
+    exits.clear();
+    enters.clear();
     size_t i = 0;
     size_t j = 0;
     while (i < touching_.size() || j < current.size()) {

@@ -127,6 +127,8 @@ private:
     std::vector<PhysicsStepListener*> listeners_;
     std::vector<Pair> touching_;  // sorted by (serialA, serialB)
     std::vector<Pair> scratch_;
+    std::vector<Pair> exits_;   // pairs that stopped touching in this step
+    std::vector<Pair> enters_;  // pairs that started touching in this step
     // The colliders with a Bullet object of their own, in serial order, beside the object they
     // follow: the pose check of every step walks this instead of every collider.
     struct Watched {

@@ -23,6 +23,8 @@ float StuntDetector::comboMultiplier() const {
     return std::min(most, 1 + positive(comboStep) * static_cast<float>(chain_));
 }
 
+void StuntDetector::onCreate() { recentStunts.reserve(static_cast<size_t>(std::clamp(recentStuntCount, 1, 100)) + 1); }
+
 void StuntDetector::award(const std::string& name, float basePoints) {
     if (!std::isfinite(basePoints) || basePoints <= 0) {
         return;

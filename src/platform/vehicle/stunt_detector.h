@@ -86,6 +86,8 @@ public:
     }
 
 protected:
+    // Room for the recent stunts up front, so that scoring one never allocates in a frame.
+    void onCreate() override;
     // Each fixed step, from the state the last physics step left.
     void onFixedStep() override;
 
