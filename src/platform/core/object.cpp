@@ -30,13 +30,17 @@ void Object::setActive(bool active) {
     }
     bool was = activeInHierarchy_;
     activeSelf_ = active;
+    applyActivation(was);
+}
+
+void Object::applyActivation(bool wasActive) {
     propagateActive();
     if (destroyed_ || staged_ || world_->building()) {
         return;
     }
-    if (!was && activeInHierarchy_) {
+    if (!wasActive && activeInHierarchy_) {
         world_->activateTree(*this);
-    } else if (was && !activeInHierarchy_) {
+    } else if (wasActive && !activeInHierarchy_) {
         world_->deactivateTree(*this);
     }
 }
@@ -117,15 +121,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();
 
-    std::unique_ptr<Object> self;
-    auto& from = parent_ ? parent_->children_ : world_->roots_;
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        if (it->get() == this) {
-            self = std::move(*it);
-            from.erase(it);
-            break;
-        }
-    }
+    std::unique_ptr<Object> self = world_->detach(*this);
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -144,16 +140,7 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
         markTransformChanged();
     }
 
-    bool was = activeInHierarchy_;
-    propagateActive();
-    if (destroyed_ || staged_ || world_->building()) {
-        return;
-    }
-    if (!was && activeInHierarchy_) {
-        world_->activateTree(*this);
-    } else if (was && !activeInHierarchy_) {
-        world_->deactivateTree(*this);
-    }
+    applyActivation(activeInHierarchy_);
 }
 
 void Object::markTransformChanged() {

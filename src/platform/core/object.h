@@ -164,6 +164,8 @@ private:
 
     Behaviour* attach(std::unique_ptr<Behaviour> component, const TypeInfo* type);
     void propagateActive();
+    // Recomputes the effective activation and runs the enable or disable steps it calls for.
+    void applyActivation(bool wasActive);
     void markTransformChanged();
     void cacheWorld() const;
 

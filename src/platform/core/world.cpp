@@ -544,14 +544,7 @@ void World::discardStaged() {
     std::vector<std::unique_ptr<Object>> dead;
     for (Object* o : staged) {
         markDestroyed(*o);
-        auto& from = o->parent_ ? o->parent_->children_ : roots_;
-        for (auto it = from.begin(); it != from.end(); ++it) {
-            if (it->get() == o) {
-                dead.push_back(std::move(*it));
-                from.erase(it);
-                break;
-            }
-        }
+        dead.push_back(detach(*o));
     }
     --building_;
 }
@@ -624,6 +617,18 @@ std::shared_ptr<SceneLoad> World::loadSceneInBackground(const std::string& name)
 
 // ---- The frame ----
 
+std::unique_ptr<Object> World::detach(Object& o) {
+    auto& from = o.parent_ ? o.parent_->children_ : roots_;
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (it->get() == &o) {
+            std::unique_ptr<Object> owned = std::move(*it);
+            from.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
 void World::freeDestroyed() {
     // Routines of dead components go before the memory they might point into.
     for (auto& e : routines_) {
@@ -652,14 +657,7 @@ void World::freeDestroyed() {
         if (ancestorDead) {
             continue;
         }
-        auto& from = o->parent_ ? o->parent_->children_ : roots_;
-        for (auto it = from.begin(); it != from.end(); ++it) {
-            if (it->get() == o) {
-                dead.push_back(std::move(*it));
-                from.erase(it);
-                break;
-            }
-        }
+        dead.push_back(detach(*o));
     }
     graveyard_.clear();
     dead.clear();

@@ -224,6 +224,8 @@ private:
     std::vector<Object*> topmostStaged() const;
     void discardStaged();
     void unloadScene();
+    // Takes an object out of its parent's children (or the roots), handing over its memory.
+    std::unique_ptr<Object> detach(Object& o);
 
     // Lifecycle, in one place.
     void activateTree(Object& object);
