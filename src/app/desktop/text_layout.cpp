@@ -10,7 +10,8 @@ struct Item {
     const LayoutRun* run;
     int codepoint;
     int glyph;
-    float advance;  // box units, kerning with the previous glyph included
+    float kerning;  // box units the pen moves before the glyph, by its pair with the previous one
+    float advance;  // box units the pen moves after it
 };
 
 struct Line {
@@ -30,13 +31,13 @@ void measure(Line& line, const LayoutRun* fallback) {
     line.ascent = 0;
     line.height = 0;
     for (auto& it : line.items) {
-        line.width += it.advance;
+        line.width += it.kerning + it.advance;
         line.ascent = std::max(line.ascent, it.run->face->ascent() * it.run->face->scale(it.run->size));
         line.height = std::max(line.height, lineHeightOf(*it.run));
     }
     // Trailing blanks take no room when aligning.
     for (auto i = line.items.rbegin(); i != line.items.rend() && i->codepoint == ' '; ++i) {
-        line.width -= i->advance;
+        line.width -= i->kerning + i->advance;
     }
     if (line.items.empty() && fallback) {
         line.ascent = fallback->face->ascent() * fallback->face->scale(fallback->size);
@@ -51,7 +52,7 @@ TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float b
     std::vector<Line> lines(1);
     const LayoutRun* last = nullptr;
     int previousGlyph = -1;
-    const FontFace* previousFace = nullptr;
+    const LayoutRun* previousRun = nullptr;
     float lineWidth = 0;
     size_t wordStart = 0;  // first item of the word being built on the current line
     for (const auto& run : runs) {
@@ -77,28 +78,39 @@ TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float b
             }
             int g = run.face->glyph(cp);
             float adv = run.face->advance(g) * scale;
-            if (previousGlyph >= 0 && previousFace == run.face) {
-                adv += run.face->kerning(previousGlyph, g) * scale;
+            // A pair kerns only within one face at one size; the pen moves by it before the second
+            // glyph, so that the second one tucks in rather than the glyph after it.
+            float kern = 0;
+            if (previousGlyph >= 0 && previousRun && previousRun->face == run.face &&
+                previousRun->size == run.size) {
+                kern = run.face->kerning(previousGlyph, g) * scale;
             }
             if (cp == ' ') {
                 wordStart = line->items.size() + 1;
-            } else if (boxWidth > 0 && lineWidth + adv > boxWidth + 1e-3f && wordStart > 0) {
-                // Move the word begun on this line to a new one.
+            } else if (boxWidth > 0 && lineWidth + kern + adv > boxWidth + 1e-3f && wordStart > 0) {
+                // Move the word begun on this line to a new one, where its first glyph has no
+                // neighbour to kern with.
                 Line next;
                 next.items.assign(line->items.begin() + static_cast<long>(wordStart), line->items.end());
                 line->items.resize(wordStart);
                 lines.push_back(std::move(next));
                 line = &lines.back();
+                if (!line->items.empty()) {
+                    line->items.front().kerning = 0;
+                }
                 lineWidth = 0;
                 for (auto& it : line->items) {
-                    lineWidth += it.advance;
+                    lineWidth += it.kerning + it.advance;
                 }
                 wordStart = 0;
+                if (line->items.empty()) {
+                    kern = 0;
+                }
             }
-            line->items.push_back({&run, cp, g, adv});
-            lineWidth += adv;
+            line->items.push_back({&run, cp, g, kern, adv});
+            lineWidth += kern + adv;
             previousGlyph = g;
-            previousFace = run.face;
+            previousRun = &run;
         }
     }
     if (!last) {
@@ -117,6 +129,7 @@ TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float b
         float x = (boxWidth - line.width) * 0.5f * static_cast<float>(std::clamp(alignX, 0, 2));
         float baseline = y + line.ascent;
         for (auto& it : line.items) {
+            x += it.kerning;
             if (it.codepoint != ' ') {
                 block.glyphs.push_back({it.run->face, it.glyph, it.run->size, x, baseline, it.run->italic, it.run->color});
             }

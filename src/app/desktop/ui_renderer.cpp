@@ -177,16 +177,24 @@ void UiRenderer::image(const platform::DrawItem& item) {
     if (item.color.a <= 0.0f) {
         return;
     }
+    const Color& c = item.color;
+    // Sprite rows start at the top; the model's v grows upwards.
+    auto vertex = [&](const platform::FillVertex& f) {
+        return Vertex{f.position.x, f.position.y, f.uv.x, 1.0f - f.uv.y, c.r, c.g, c.b, c.a};
+    };
+    if (item.sliced) {
+        useTexture(item.sprite ? resources_.sprite(item.sprite) : resources_.white());
+        for (const platform::SliceQuad& q : platform::sliceQuads(item)) {
+            triangle(vertex(q[0]), vertex(q[1]), vertex(q[2]));
+            triangle(vertex(q[0]), vertex(q[2]), vertex(q[3]));
+        }
+        return;
+    }
     auto fan = platform::fillFan(item);
     if (fan.size() < 3) {
         return;
     }
     useTexture(item.sprite ? resources_.sprite(item.sprite) : resources_.white());
-    const Color& c = item.color;
-    // Sprite rows start at the top; the fan's v grows upwards.
-    auto vertex = [&](const platform::FillVertex& f) {
-        return Vertex{f.position.x, f.position.y, f.uv.x, 1.0f - f.uv.y, c.r, c.g, c.b, c.a};
-    };
     Vertex centre = vertex(fan[0]);
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
         triangle(centre, vertex(fan[i]), vertex(fan[i + 1]));

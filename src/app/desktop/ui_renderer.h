@@ -20,8 +20,8 @@ class World;
 
 namespace app::desktop {
 
-// Draws the UI's draw list over the 3-D view: images (whole or filled) as triangle fans, labels as
-// glyphs from the atlas, batched by texture.
+// Draws the UI's draw list over the 3-D view: images (whole or filled) as triangle fans, sliced
+// images as their nine quads, labels as glyphs from the atlas, batched by texture.
 class UiRenderer {
 public:
     explicit UiRenderer(GpuResources& resources) : resources_(resources) {}

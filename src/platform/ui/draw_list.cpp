@@ -103,6 +103,73 @@ std::vector<Vec2> fanInSprite(const DrawItem& item) {
 
 }  // namespace
 
+std::vector<SliceQuad> sliceQuads(const DrawItem& item) {
+    const auto& c = item.corners;
+    Vec2 along = c[1] - c[0];
+    Vec2 up = c[3] - c[0];
+    auto corner = [&](float x, float y, float u, float v) {
+        return FillVertex{c[0] + along * x + up * y, {u, v}};
+    };
+    const Sprite* sprite = item.sprite.get();
+    if (!item.sliced || !sprite || sprite->border.empty() || sprite->width <= 0 || sprite->height <= 0) {
+        return {SliceQuad{corner(0, 0, 0, 0), corner(1, 0, 1, 0), corner(1, 1, 1, 1), corner(0, 1, 0, 1)}};
+    }
+    if (!(along.length() > 0) || !(up.length() > 0)) {
+        return {};
+    }
+
+    // Cuts along one axis as fractions of the rectangle (`at`) and of the sprite (`uv`).
+    struct Cuts {
+        float at[4];
+        float uv[4];
+    };
+    auto cuts = [](float lengthPx, float lowPx, float highPx, float lowSprite, float highSprite,
+                   float spriteSide) {
+        auto safe = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+        lowPx = safe(lowPx);
+        highPx = safe(highPx);
+        float sum = lowPx + highPx;
+        if (sum > lengthPx) {
+            float shrink = lengthPx / sum;
+            lowPx *= shrink;
+            highPx *= shrink;
+        }
+        float lo = lowPx / lengthPx;
+        float hi = 1 - highPx / lengthPx;
+        float uLo = math::clamp01(safe(lowSprite) / spriteSide);
+        float uHi = std::max(uLo, 1 - math::clamp01(safe(highSprite) / spriteSide));
+        return Cuts{{0, lo, std::max(lo, hi), 1}, {0, uLo, uHi, 1}};
+    };
+    const SpriteBorder& px = item.sliceBorderPx;
+    const SpriteBorder& sb = sprite->border;
+    Cuts x = cuts(along.length(), px.left, px.right, sb.left, sb.right, static_cast<float>(sprite->width));
+    Cuts y = cuts(up.length(), px.bottom, px.top, sb.bottom, sb.top, static_cast<float>(sprite->height));
+
+    std::vector<SliceQuad> out;
+    const float kEps = 1e-6f;
+    for (int row = 0; row < 3; ++row) {
+        if (y.at[row + 1] - y.at[row] <= kEps) {
+            continue;
+        }
+        for (int col = 0; col < 3; ++col) {
+            if (x.at[col + 1] - x.at[col] <= kEps) {
+                continue;
+            }
+            float x0 = x.at[col];
+            float x1 = x.at[col + 1];
+            float y0 = y.at[row];
+            float y1 = y.at[row + 1];
+            float u0 = x.uv[col];
+            float u1 = x.uv[col + 1];
+            float v0 = y.uv[row];
+            float v1 = y.uv[row + 1];
+            out.push_back({corner(x0, y0, u0, v0), corner(x1, y0, u1, v0), corner(x1, y1, u1, v1),
+                           corner(x0, y1, u0, v1)});
+        }
+    }
+    return out;
+}
+
 std::vector<FillVertex> fillFan(const DrawItem& item) {
     std::vector<FillVertex> out;
     const auto& c = item.corners;

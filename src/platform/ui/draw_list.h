@@ -30,6 +30,11 @@ struct DrawItem {
     // Images.
     std::shared_ptr<Sprite> sprite;  // empty: a plain rectangle of `color`
     bool filled = false;             // only a part is shown: see fillFan()
+    bool sliced = false;             // the sprite's border keeps its size: see sliceQuads()
+    // Sliced images: how far the sprite's border reaches in from the rectangle's left, bottom,
+    // right and top edges, in screen pixels (the sprite's border scaled by the canvas, the
+    // element's scale and the image's pixels per unit).
+    SpriteBorder sliceBorderPx;
     Image::FillMethod fillMethod = Image::FillMethod::Radial360;
     float fillAmount = 1;  // 0 to 1
     int32_t fillOrigin = 0;
@@ -53,5 +58,15 @@ struct FillVertex {
 // further pair of neighbours closes a triangle with it. Empty when nothing is shown; the whole
 // rectangle for unfilled images.
 std::vector<FillVertex> fillFan(const DrawItem& item);
+
+// A quad of a sliced image: its bottom-left, bottom-right, top-right and top-left vertices.
+using SliceQuad = std::array<FillVertex, 4>;
+
+// The parts of a sliced image, up to nine, row by row from the bottom left: the corners at the
+// border's size, the edges stretched along their length, the middle stretched both ways. Where the
+// rectangle is narrower or lower than its two borders, both shrink alike so that they meet. Parts
+// without area are left out; an image that is not sliced, or whose sprite has no border, is one
+// quad of the whole sprite. A sliced image without area has none.
+std::vector<SliceQuad> sliceQuads(const DrawItem& item);
 
 }  // namespace platform

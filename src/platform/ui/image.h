@@ -9,11 +9,15 @@
 namespace platform {
 
 // Draws a sprite (or a plain rectangle without one) over its rectangle, tinted by its colour. A
-// filled image shows only a part of the sprite: a strip for the horizontal and vertical methods,
-// a sector swept around a centre, an edge or a corner for the radial ones.
+// simple image stretches the whole sprite. A sliced image keeps the sprite's border (its corners and
+// edges) at its pixel size and stretches only the edges along their length and the middle, so a
+// rounded sprite stays round at any size. A filled image shows only a part of the sprite: a strip
+// for the horizontal and vertical methods, a sector swept around a centre, an edge or a corner for
+// the radial ones.
 class Image final : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    // Sliced comes last so that the numbers scene files may use for the others stay as they were.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     // Where a fill starts, by method. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
@@ -22,13 +26,18 @@ public:
     // Radial360 (around the centre): 0 bottom, 1 right, 2 top, 3 left.
     std::shared_ptr<Sprite> sprite;  // empty: a plain rectangle of `color`
     Type type = Type::Simple;        // the fill fields apply to Filled images only
+    // Sprite pixels per canvas unit in a sliced image's border: 2 draws the corners half as big.
+    float pixelsPerUnitMultiplier = 1;
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1;       // shown part, 0 to 1 (values outside are clamped)
     int32_t fillOrigin = 0;     // see above
     bool fillClockwise = true;  // direction of a radial sweep
 
     friend auto reflectEnum(Type) {
-        return Enum<Type>("ImageType").value("Simple", Type::Simple).value("Filled", Type::Filled);
+        return Enum<Type>("ImageType")
+            .value("Simple", Type::Simple)
+            .value("Sliced", Type::Sliced)
+            .value("Filled", Type::Filled);
     }
     friend auto reflectEnum(FillMethod) {
         return Enum<FillMethod>("FillMethod")
@@ -45,6 +54,7 @@ public:
             .field("color", &Image::color)
             .field("pointerTarget", &Image::pointerTarget)
             .field("type", &Image::type)
+            .field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
             .field("fillMethod", &Image::fillMethod)
             .field("fillAmount", &Image::fillAmount)
             .field("fillOrigin", &Image::fillOrigin)

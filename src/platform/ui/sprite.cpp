@@ -142,10 +142,16 @@ std::shared_ptr<Sprite> Sprite::generate(std::string_view name) {
         return draw(4, [](float, float) { return kWhite; });
     }
     if (name == "circle") {
-        return draw(64, circle);
+        auto s = draw(64, circle);
+        s->border = {32, 32, 32, 32};
+        return s;
     }
     if (name == "rounded") {
-        return draw(64, rounded);
+        // The corner radius is 0.2 of the side (12.8 pixels); the border adds a little room for
+        // the smoothed edge.
+        auto s = draw(64, rounded);
+        s->border = {16, 16, 16, 16};
+        return s;
     }
     if (name == "wheel") {
         return draw(256, wheel);

@@ -1,7 +1,9 @@
 #include "platform/ui/ui_assets.h"
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/core/asset.h"
@@ -30,6 +32,51 @@ namespace {
 
 constexpr std::string_view kGenerated = "generated:";
 constexpr int kMaxSide = 8192;
+
+// Reads the border of a PNG sprite from the JSON file beside it, when there is one. False, with the
+// reason, when that file cannot be read or does not describe a border that fits the picture.
+bool readBorder(const std::string& path, Sprite& sprite, std::string& error) {
+    std::string meta = std::filesystem::path(path).replace_extension(".json").generic_string();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::path(assetsRoot()) / meta, ec)) {
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readAssetFile(meta, bytes, error)) {
+        return false;
+    }
+    auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (json.is_discarded()) {
+        error = meta + ": not valid JSON";
+        return false;
+    }
+    const char* expected = ": \"border\" must be [left, bottom, right, top] in pixels, each 0 or more";
+    if (!json.is_object() || !json.contains("border")) {
+        error = meta + expected;
+        return false;
+    }
+    const auto& border = json["border"];
+    if (!border.is_array() || border.size() != 4) {
+        error = meta + expected;
+        return false;
+    }
+    float v[4] = {};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!border[i].is_number() || !std::isfinite(border[i].get<double>()) ||
+            border[i].get<double>() < 0 || border[i].get<double>() > kMaxSide) {
+            error = meta + expected;
+            return false;
+        }
+        v[i] = border[i].get<float>();
+    }
+    if (v[0] + v[2] > static_cast<float>(sprite.width) || v[1] + v[3] > static_cast<float>(sprite.height)) {
+        error = meta + ": the border " + border.dump() + " does not fit in the " +
+                std::to_string(sprite.width) + " x " + std::to_string(sprite.height) + " picture";
+        return false;
+    }
+    sprite.border = {v[0], v[1], v[2], v[3]};
+    return true;
+}
 
 }  // namespace
 
@@ -69,6 +116,9 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& err
     s->height = h;
     s->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
+    if (!readBorder(path, *s, error)) {
+        return nullptr;
+    }
     return s;
 }
 

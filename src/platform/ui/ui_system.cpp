@@ -230,6 +230,7 @@ std::vector<DrawItem> UiSystem::collectDrawList() const {
             return;
         }
         const Affine2& m = p.layout.toCanvas;
+        float unitX = std::sqrt(m.a * m.a + m.b * m.b) * p.scale;
         float unitY = std::sqrt(m.c * m.c + m.d * m.d) * p.scale;
         for (auto& c : p.object->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
@@ -250,6 +251,15 @@ std::vector<DrawItem> UiSystem::collectDrawList() const {
                 item.kind = DrawItem::Kind::Image;
                 item.sprite = image->sprite;
                 item.filled = image->type == Image::Type::Filled;
+                item.sliced = image->type == Image::Type::Sliced && image->sprite;
+                if (item.sliced) {
+                    // A multiplier that is not a positive number draws the border at its size.
+                    float ppu = image->pixelsPerUnitMultiplier;
+                    float perPixel = std::isfinite(ppu) && ppu > 0 ? 1 / ppu : 1.0f;
+                    const SpriteBorder& b = image->sprite->border;
+                    item.sliceBorderPx = {b.left * unitX * perPixel, b.bottom * unitY * perPixel,
+                                          b.right * unitX * perPixel, b.top * unitY * perPixel};
+                }
                 item.fillMethod = image->fillMethod;
                 item.fillAmount = std::isnan(image->fillAmount) ? 0.0f : math::clamp01(image->fillAmount);
                 item.fillOrigin = image->fillOrigin;

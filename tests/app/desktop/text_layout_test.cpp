@@ -67,6 +67,49 @@ TEST_F(TextLayoutTest, RunsKeepTheirSizeAndColourAndNewlinesBreak) {
     EXPECT_GT(block.glyphs[3].y, block.glyphs[0].y);
 }
 
+// Each pen is the previous pen plus the previous glyph's advance plus the pair's kerning, so a
+// kerned glyph moves towards its left neighbour and the glyph after it keeps its own spacing.
+TEST_F(TextLayoutTest, KerningMovesTheSecondGlyphOfAPair) {
+    const float size = 26;
+    const float scale = face.scale(size);
+    int pairsKerned = 0;
+    for (const std::string text : {"Test video ad", "Total", "HEALTH", "YARD"}) {
+        SCOPED_TRACE(text);
+        TextBlock block = layoutText({run(text, size)}, 0, 0, 0, 0);
+        std::vector<int> glyphs;
+        for (int cp : decodeUtf8(text)) {
+            glyphs.push_back(face.glyph(cp));
+        }
+        float pen = 0;
+        size_t placed = 0;
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            if (i > 0) {
+                float kern = face.kerning(glyphs[i - 1], glyphs[i]);
+                pairsKerned += kern < 0 ? 1 : 0;
+                pen += kern * scale;
+            }
+            if (text[i] != ' ') {
+                ASSERT_LT(placed, block.glyphs.size());
+                EXPECT_EQ(block.glyphs[placed].glyph, glyphs[i]);
+                EXPECT_NEAR(block.glyphs[placed].x, pen, 1e-3) << "glyph " << i;
+                ++placed;
+            }
+            pen += face.advance(glyphs[i]) * scale;
+        }
+        EXPECT_EQ(placed, block.glyphs.size());
+        EXPECT_NEAR(block.width, pen, 1e-3);
+    }
+    // "Te", "To", "LT" and "YA" kern in the shipped font, so the check above is not idle.
+    EXPECT_GE(pairsKerned, 4);
+
+    // In "Te" the e sits closer to the T than the T's advance, and the s follows the e by exactly
+    // the e's advance.
+    TextBlock te = layoutText({run("Test", size)}, 0, 0, 0, 0);
+    ASSERT_EQ(te.glyphs.size(), 4u);
+    EXPECT_LT(te.glyphs[1].x, face.advance(face.glyph('T')) * scale - 1);
+    EXPECT_NEAR(te.glyphs[2].x - te.glyphs[1].x, face.advance(face.glyph('e')) * scale, 1e-3);
+}
+
 TEST(Utf8, BrokenBytesBecomeReplacementCharacters) {
     EXPECT_EQ(decodeUtf8("A\xC3\xA9\xE2\x88\x9E"), (std::vector<int>{'A', 0xE9, 0x221E}));
     EXPECT_EQ(decodeUtf8("\xFFok\xE2\x88"), (std::vector<int>{0xFFFD, 'o', 'k', 0xFFFD, 0xFFFD}));

@@ -95,6 +95,53 @@ TEST_F(Assets, BadFilesAreLoadErrorsNamingThePath) {
     }
 }
 
+TEST_F(Assets, BorderComesFromTheJsonBesideThePng) {
+    std::vector<uint8_t> white(8 * 8 * 4, 255);
+    write("sprites/panel.png", png(8, 8, white));
+    write("sprites/plain.png", png(8, 8, white));
+    std::string border = R"({"border": [2, 3, 1.5, 0]})";
+    write("sprites/panel.json", std::vector<uint8_t>(border.begin(), border.end()));
+    std::string error;
+    auto panel = loadSpriteFile("sprites/panel.png", error);
+    ASSERT_TRUE(panel) << error;
+    EXPECT_FLOAT_EQ(panel->border.left, 2);
+    EXPECT_FLOAT_EQ(panel->border.bottom, 3);
+    EXPECT_FLOAT_EQ(panel->border.right, 1.5f);
+    EXPECT_FLOAT_EQ(panel->border.top, 0);
+    auto plain = loadSpriteFile("sprites/plain.png", error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_TRUE(plain->border.empty());
+    // The generated panel shapes hold their round corners in their border.
+    EXPECT_FALSE(Sprite::generate("rounded")->border.empty());
+    EXPECT_FALSE(Sprite::generate("circle")->border.empty());
+    EXPECT_TRUE(Sprite::generate("star")->border.empty());
+}
+
+TEST_F(Assets, BadBordersAreLoadErrorsNamingTheJson) {
+    struct Case {
+        const char* json;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"border\": [1, 2", "not valid JSON"},
+        {"{\"border\": [1, 2, 3]}", "must be [left, bottom, right, top]"},
+        {"{\"border\": [1, -2, 3, 0]}", "must be [left, bottom, right, top]"},
+        {"{\"border\": [1, \"2\", 3, 0]}", "must be [left, bottom, right, top]"},
+        {"{\"edges\": [1, 1, 1, 1]}", "must be [left, bottom, right, top]"},
+        {"{\"border\": [5, 0, 4, 0]}", "does not fit in the 8 x 8 picture"},
+    };
+    write("sprites/panel.png", png(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string json = c.json;
+        write("sprites/panel.json", std::vector<uint8_t>(json.begin(), json.end()));
+        std::string error;
+        EXPECT_FALSE(loadSpriteFile("sprites/panel.png", error));
+        EXPECT_NE(error.find("sprites/panel.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
 TEST_F(Assets, LinkOutOfTheFolderIsRefused) {
     fs::path outside = fs::temp_directory_path() / ("ny_ui_outside_" + std::to_string(::getpid()) + ".png");
     std::ofstream(outside) << "x";
