@@ -22,7 +22,9 @@ void RenderTargets::freeView() {
 void RenderTargets::freeShadow() {
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowDepth_);
-    shadowFbo_ = shadowDepth_ = 0;
+    glDeleteFramebuffers(1, &stillFbo_);
+    glDeleteTextures(1, &stillDepth_);
+    shadowFbo_ = shadowDepth_ = stillFbo_ = stillDepth_ = 0;
     shadowSize_ = 0;
 }
 
@@ -103,20 +105,48 @@ void RenderTargets::ensureShadow(int size) {
         return;
     }
     shadowSize_ = size;
-    glGenTextures(1, &shadowDepth_);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
+    auto depthTarget = [size](GLuint& texture, GLuint& framebuffer) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    };
+    depthTarget(stillDepth_, stillFbo_);
+    depthTarget(shadowDepth_, shadowFbo_);
+    // Either map may be sampled: the still one alone while nothing that casts moves.
+    for (GLuint texture : {stillDepth_, shadowDepth_}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        // Beyond the map's edge the border's far depth compares as lit.
+        const GLfloat far[4] = {1, 1, 1, 1};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+}
+
+bool RenderTargets::restoreShadow() const {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // A plain copy where the driver has one; a depth blit may run a shader per texel instead.
+    if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) {
+        glCopyImageSubData(stillDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowSize_,
+                           shadowSize_, 1);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        return glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace app::desktop

@@ -5,7 +5,8 @@
 namespace app::desktop {
 
 // The off-screen pictures of the 3-D view: a multisampled colour and depth target when
-// anti-aliasing is on, the resolved picture the window samples from, and the shadow map.
+// anti-aliasing is on, the resolved picture the window samples from, the shadow map and the map
+// of the casters that stand still, which the shadow map starts from each frame.
 class RenderTargets {
 public:
     RenderTargets() = default;
@@ -16,8 +17,10 @@ public:
     // Makes the view targets `width` x `height` with `samples` per pixel (0 or 1: none), keeping
     // them when they already are. Samples are cut to what the driver allows.
     void ensureView(int width, int height, int samples);
-    // Makes the shadow map `size` pixels square; 0 frees it.
+    // Makes the shadow map and the still casters' map `size` pixels square; 0 frees them.
     void ensureShadow(int size);
+    // Copies the still casters' map into the shadow map; false when the driver cannot copy depth.
+    bool restoreShadow() const;
 
     // The framebuffer the 3-D view is drawn into.
     GLuint drawFramebuffer() const { return msaaFbo_ ? msaaFbo_ : resolveFbo_; }
@@ -30,6 +33,8 @@ public:
 
     GLuint shadowFramebuffer() const { return shadowFbo_; }
     GLuint shadowMap() const { return shadowDepth_; }
+    GLuint stillShadowFramebuffer() const { return stillFbo_; }
+    GLuint stillShadowMap() const { return stillDepth_; }
     int shadowSize() const { return shadowSize_; }
 
 private:
@@ -48,6 +53,8 @@ private:
     int shadowSize_ = 0;
     GLuint shadowFbo_ = 0;
     GLuint shadowDepth_ = 0;
+    GLuint stillFbo_ = 0;
+    GLuint stillDepth_ = 0;
 };
 
 }  // namespace app::desktop

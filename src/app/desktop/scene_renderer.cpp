@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/desktop/shaders.h"
+#include "platform/core/log.h"
 #include "platform/render/render_system.h"
 
 namespace app::desktop {
@@ -16,6 +17,11 @@ using platform::Vec3;
 namespace {
 
 constexpr int kMaxLights = 4;
+// A caster that has not moved for this many frames joins the still casters' map (half a second
+// at 60 Hz): frames without a physics step must not make a driving car count as still.
+constexpr int kStillFrames = 30;
+// The light's box moves in steps of its radius over this, so that the still casters' map lasts.
+constexpr float kStillSteps = 8;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -114,20 +120,48 @@ void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windo
 }
 
 bool SceneRenderer::create(std::string& error) {
-    if (!mesh_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-        !sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-        !blit_.build("blit", shaders::kBlitVertex, shaders::kBlitFragment, error)) {
+    const std::string version = "#version 330 core\n";
+    for (int v = 0; v < kShadowVariants; ++v) {
+        for (int glossy = 0; glossy < 2; ++glossy) {
+            std::string defines = version;
+            if (v > 0) {
+                defines += "#define SHADOW_TAPS " + std::to_string(v - 1) + "\n";
+            }
+            if (glossy) {
+                defines += "#define GLOSSY\n";
+            }
+            GlProgram& program = mesh_[v][glossy];
+            if (!program.build("mesh", (defines + shaders::kMeshVertex).c_str(),
+                               (defines + shaders::kMeshFragment).c_str(), error)) {
+                return false;
+            }
+            program.use();
+            program.set("uTexture", 0);
+            program.set("uShadowMap", 1);
+        }
+    }
+    for (int cube = 0; cube < 2; ++cube) {
+        for (int sun = 0; sun < 2; ++sun) {
+            std::string defines = version + (cube ? "#define CUBE\n" : "") + (sun ? "#define SUN\n" : "");
+            GlProgram& program = sky_[cube][sun];
+            if (!program.build("sky", (defines + shaders::kSkyVertex).c_str(),
+                               (defines + shaders::kSkyFragment).c_str(), error)) {
+                return false;
+            }
+            program.use();
+            program.set("uCubeMap", 2);
+        }
+    }
+    if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
+        !blit_.build("blit", shaders::kBlitVertex, shaders::kBlitFragment, error) ||
+        !copy_.build("copy", shaders::kBlitVertex, shaders::kCopyFragment, error)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
-    mesh_.use();
-    mesh_.set("uTexture", 0);
-    mesh_.set("uShadowMap", 1);
-    sky_.use();
-    sky_.set("uCubeMap", 2);
     blit_.use();
     blit_.set("uPicture", 0);
+    copy_.use();
+    copy_.set("uPicture", 0);
     return true;
 }
 
@@ -163,6 +197,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction, shadowMatrix);
     } else {
         shadowLight = -1;
+        stillValid_ = false;
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.drawFramebuffer());
@@ -205,7 +240,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    blit_.use();
+    (targets_.width() == windowWidth && targets_.height() == windowHeight ? copy_ : blit_).use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.picture());
     glBindVertexArray(emptyVao_);
@@ -217,12 +252,16 @@ void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const Shad
     Vec3 forward{frame.view.at(2, 0), frame.view.at(2, 1), frame.view.at(2, 2)};
     float radius = std::min(q.radius, frame.farPlane);
     Vec3 centre = frame.cameraPosition + forward * (radius * 0.75f);
-    platform::Quat rotation = platform::Quat::lookRotation(lightDir.normalized(), std::fabs(lightDir.normalized().y) > 0.99f ? platform::kForward : platform::kUp);
-    // Whole texels only, so the shadows' edges stand still while the camera moves.
+    Vec3 towards = lightDir.normalized();
+    platform::Quat rotation =
+        platform::Quat::lookRotation(towards, std::fabs(towards.y) > 0.99f ? platform::kForward : platform::kUp);
+    // In whole steps, each a whole number of texels: the shadows' edges stand still while the
+    // camera moves, and the still casters' map lasts until the camera has gone a step further.
     Vec3 inLight = rotation.inverse() * centre;
-    float texel = 2 * radius / static_cast<float>(q.mapSize);
-    inLight.x = std::floor(inLight.x / texel) * texel;
-    inLight.y = std::floor(inLight.y / texel) * texel;
+    float step = radius / kStillSteps;
+    inLight.x = std::floor(inLight.x / step) * step;
+    inLight.y = std::floor(inLight.y / step) * step;
+    inLight.z = std::floor(inLight.z / step) * step;
     centre = rotation * inLight;
     Mat4 lightView = Mat4::trs(centre, rotation, {1, 1, 1}).rigidInverse();
     float depth = radius * 2.5f;
@@ -232,31 +271,106 @@ void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const Shad
     bias.at(0, 3) = bias.at(1, 3) = bias.at(2, 3) = 0.5f;
     shadowMatrix = bias * lightMatrix;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_.shadowFramebuffer());
+    StillView view{centre, towards, radius, q.mapSize};
+    bool redraw = sortCasters(frame, lightMatrix) || !stillValid_ || !(view == stillView_);
+
     glViewport(0, 0, q.mapSize, q.mapSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Both faces: thin level props cast shadows whichever way they face the sun.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadow_.use();
+    if (stillSupported_ && redraw) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.stillShadowFramebuffer());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (auto& [renderer, c] : casters_) {
+            c.still = c.visible && c.stillFrames >= kStillFrames;
+        }
+        drawCasters(frame, lightMatrix, true);
+        stillView_ = view;
+        stillValid_ = true;
+    }
+    if (stillSupported_) {
+        bool moving = std::any_of(casters_.begin(), casters_.end(),
+                                  [](const auto& entry) { return entry.second.visible && !entry.second.still; });
+        if (!moving) {
+            shadowTexture_ = targets_.stillShadowMap();
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            return;
+        }
+        if (!targets_.restoreShadow()) {
+            platform::log::warn("render", "the driver cannot copy depth: the whole shadow map is drawn every frame");
+            stillSupported_ = false;
+        }
+    }
+    if (!stillSupported_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.shadowFramebuffer());
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (auto& [renderer, c] : casters_) {
+            c.still = false;
+        }
+    }
+    drawCasters(frame, lightMatrix, false);
+    shadowTexture_ = targets_.shadowMap();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+bool SceneRenderer::sortCasters(const platform::RenderFrame& frame, const Mat4& lightMatrix) {
+    ++shadowFrame_;
+    bool redraw = false;
     auto planes = frustumPlanes(lightMatrix);
     for (const auto& d : frame.draws) {
         if (!d.castShadows || d.color.a < 0.5f) {
             continue;
         }
         const GpuMesh& m = resources_.mesh(*d.renderer);
-        if (m.indexCount == 0 || !sphereVisible(planes, d.world.transformPoint(m.centre), m.radius * maxScale(d.world))) {
+        if (m.indexCount == 0) {
             continue;
         }
+        auto [it, added] = casters_.try_emplace(d.renderer);
+        Caster& c = it->second;
+        bool moved = added || c.vao != m.vao || c.world.m != d.world.m;
+        if (moved) {
+            // A still caster's old shadow is in the still map: draw it again without it.
+            redraw = redraw || c.still;
+            c.still = false;
+            c.world = d.world;
+            c.vao = m.vao;
+            c.stillFrames = 0;
+        } else if (c.stillFrames < kStillFrames) {
+            ++c.stillFrames;
+        }
+        c.seenFrame = shadowFrame_;
+        c.visible = sphereVisible(planes, d.world.transformPoint(m.centre), m.radius * maxScale(d.world));
+        // One that has come to rest joins the still map.
+        redraw = redraw || (c.visible && !c.still && c.stillFrames >= kStillFrames);
+    }
+    for (auto it = casters_.begin(); it != casters_.end();) {
+        if (it->second.seenFrame != shadowFrame_) {
+            redraw = redraw || it->second.still;
+            it = casters_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return redraw;
+}
+
+void SceneRenderer::drawCasters(const platform::RenderFrame& frame, const Mat4& lightMatrix, bool still) {
+    for (const auto& d : frame.draws) {
+        auto found = casters_.find(d.renderer);
+        if (found == casters_.end() || !found->second.visible || found->second.still != still ||
+            found->second.seenFrame != shadowFrame_) {
+            continue;
+        }
+        const GpuMesh& m = resources_.mesh(*d.renderer);
         shadow_.set("uLightMatrix", lightMatrix * d.world);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
@@ -264,28 +378,25 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
     float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
     float t = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
     const Mat4& v = frame.view;
-    sky_.use();
-    sky_.set("uRight", Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect));
-    sky_.set("uUp", Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t);
-    sky_.set("uForward", Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)});
     GLuint cube = sky.shader == platform::Shader::SkyCube ? resources_.cubeMap(sky.cubeFaces) : 0;
-    sky_.set("uCube", cube ? 1 : 0);
+    const GlProgram& program = sky_[cube ? 1 : 0][sunLight >= 0 ? 1 : 0];
+    program.use();
+    program.set("uRight", Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect));
+    program.set("uUp", Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t);
+    program.set("uForward", Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)});
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-    sky_.set("uTop", rgb(sky.skyTop));
-    sky_.set("uHorizon", rgb(sky.skyHorizon));
-    sky_.set("uBottom", rgb(sky.skyBottom));
+    program.set("uTop", rgb(sky.skyTop));
+    program.set("uHorizon", rgb(sky.skyHorizon));
+    program.set("uBottom", rgb(sky.skyBottom));
     if (sunLight >= 0) {
         const auto& l = frame.lights[static_cast<size_t>(sunLight)];
-        sky_.set("uSun", 1);
-        sky_.set("uSunDirection", l.direction.normalized());
-        sky_.set("uSunColor", scaled(l.color, std::min(l.intensity, 2.0f)));
-    } else {
-        sky_.set("uSun", 0);
+        program.set("uSunDirection", l.direction.normalized());
+        program.set("uSunColor", scaled(l.color, std::min(l.intensity, 2.0f)));
     }
     const auto& s = frame.settings;
-    sky_.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
-    sky_.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
+    program.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
+    program.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -322,13 +433,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     const auto& s = frame.settings;
-    mesh_.use();
-    mesh_.set("uViewProjection", viewProjection);
-    mesh_.set("uShadowMatrix", shadowMatrix);
-    mesh_.set("uCameraPosition", frame.cameraPosition);
     Vec3 ambient = linear(s.ambientColor);
-    mesh_.set("uSkyAmbient", ambient * 1.15f);
-    mesh_.set("uGroundAmbient", Vec3::scale(ambient, Vec3{0.62f, 0.58f, 0.52f}));
     Vec3 directions[kMaxLights];
     Vec3 colours[kMaxLights];
     for (int k = 0; k < count; ++k) {
@@ -336,27 +441,40 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         directions[k] = l.direction.normalized();
         colours[k] = linear(l.color, l.intensity);
     }
-    mesh_.set("uLightCount", count);
-    // The highlight comes from the brightest light (s^32: the shader squares five times).
-    mesh_.set("uHighlightDirection", count > 0 ? directions[0] : Vec3{0, -1, 0});
-    mesh_.set("uHighlightColor", count > 0 ? colours[0] : Vec3{});
-    glUniform3fv(mesh_.location("uLightDirection"), count, &directions[0].x);
-    glUniform3fv(mesh_.location("uLightColor"), count, &colours[0].x);
-    mesh_.set("uShadowTaps", taps);
-    mesh_.set("uShadowTexel", targets_.shadowSize() > 0 ? 1.0f / static_cast<float>(targets_.shadowSize()) : 0.0f);
     // Without scene fog the far end of the draw distance still fades into the sky, so that things
     // do not pop in at the far plane.
     float far = frame.farPlane;
+    Vec3 fogColor;
+    platform::Vec2 fogRange;
     if (s.fog) {
-        mesh_.set("uFogColor", linear(s.fogColor));
-        mesh_.set("uFogRange", platform::Vec2{std::min(s.fogStart, far * 0.9f), std::min(s.fogEnd, far)});
+        fogColor = linear(s.fogColor);
+        fogRange = {std::min(s.fogStart, far * 0.9f), std::min(s.fogEnd, far)};
     } else {
         Color horizon = frame.clearToSky && frame.sky ? frame.sky->skyHorizon : frame.clearColor;
-        mesh_.set("uFogColor", linear(horizon));
-        mesh_.set("uFogRange", platform::Vec2{far * 0.75f, far});
+        fogColor = linear(horizon);
+        fogRange = {far * 0.75f, far};
     }
+    // The frame's uniforms, set on each variant the first time it draws this frame.
+    int shadowVariant = shadowLight >= 0 ? std::clamp(taps, 0, kShadowVariants - 2) + 1 : 0;
+    bool prepared[kShadowVariants][2] = {};
+    auto prepare = [&](const GlProgram& p) {
+        p.set("uViewProjection", viewProjection);
+        p.set("uShadowMatrix", shadowMatrix);
+        p.set("uCameraPosition", frame.cameraPosition);
+        p.set("uSkyAmbient", ambient * 1.15f);
+        p.set("uGroundAmbient", Vec3::scale(ambient, Vec3{0.62f, 0.58f, 0.52f}));
+        p.set("uLightCount", count);
+        // The highlight comes from the brightest light (s^32: the shader squares five times).
+        p.set("uHighlightDirection", count > 0 ? directions[0] : Vec3{0, -1, 0});
+        p.set("uHighlightColor", count > 0 ? colours[0] : Vec3{});
+        glUniform3fv(p.location("uLightDirection"), count, &directions[0].x);
+        glUniform3fv(p.location("uLightColor"), count, &colours[0].x);
+        p.set("uShadowTexel", targets_.shadowSize() > 0 ? 1.0f / static_cast<float>(targets_.shadowSize()) : 0.0f);
+        p.set("uFogColor", fogColor);
+        p.set("uFogRange", fogRange);
+    };
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, targets_.shadowMap());
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -365,9 +483,23 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     GLuint boundTexture = ~0u;
+    const GlProgram* bound = nullptr;
     auto drawItem = [&](const Item& item) {
         const platform::MeshDraw& d = *item.draw;
         const platform::Material* mat = d.material;
+        float smoothness = mat ? platform::math::clamp01(mat->smoothness) : 0.3f;
+        // Only glossy materials pay for a highlight.
+        int variant = d.receiveShadows ? shadowVariant : 0;
+        int glossy = smoothness > 0.25f ? 1 : 0;
+        const GlProgram& program = mesh_[variant][glossy];
+        if (&program != bound) {
+            program.use();
+            bound = &program;
+            if (!prepared[variant][glossy]) {
+                prepare(program);
+                prepared[variant][glossy] = true;
+            }
+        }
         GLuint tex = resources_.white();
         if (mat && mat->mainTexture) {
             tex = resources_.texture(mat->mainTexture);
@@ -377,16 +509,16 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
             glBindTexture(GL_TEXTURE_2D, tex);
             boundTexture = tex;
         }
-        mesh_.set("uModel", d.world);
-        mesh_.set("uNormalMatrix", normalMatrix(d.world));
-        mesh_.set("uColor", d.color);
+        program.set("uModel", d.world);
+        program.set("uNormalMatrix", normalMatrix(d.world));
+        program.set("uColor", d.color);
         platform::Vec2 tiling = mat ? mat->tiling : platform::Vec2{1, 1};
         platform::Vec2 offset = mat ? mat->offset : platform::Vec2{};
-        glUniform4f(mesh_.location("uUvTransform"), tiling.x, tiling.y, offset.x, offset.y);
-        mesh_.set("uEmission", mat ? linear(mat->emission) : Vec3{});
-        mesh_.set("uSmoothness", mat ? platform::math::clamp01(mat->smoothness) : 0.3f);
-        mesh_.set("uUnlit", mat && mat->shader == platform::Shader::Unlit ? 1 : 0);
-        mesh_.set("uShadowLight", d.receiveShadows ? shadowLight : -1);
+        glUniform4f(program.location("uUvTransform"), tiling.x, tiling.y, offset.x, offset.y);
+        program.set("uEmission", mat ? linear(mat->emission) : Vec3{});
+        program.set("uSmoothness", smoothness);
+        program.set("uUnlit", mat && mat->shader == platform::Shader::Unlit ? 1 : 0);
+        program.set("uShadowLight", d.receiveShadows ? shadowLight : -1);
         glBindVertexArray(item.mesh->vao);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawn_;

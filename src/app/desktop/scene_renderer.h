@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/gl_program.h"
 #include "app/desktop/gpu_resources.h"
 #include "app/desktop/render_targets.h"
+#include "platform/render/mat4.h"
 #include "platform/render/quality_settings.h"
 
 namespace platform {
+class MeshRenderer;
 struct MeshDraw;
 struct RenderFrame;
 class World;
@@ -25,9 +29,10 @@ struct ShadowQuality {
 };
 ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level);
 
-// Draws the render model's frame: the shadow map from the main light, the sky, the meshes, all
+// Draws the render model's frame: the shadow map from the main light, the meshes, the sky, all
 // into the off-screen view at the quality level's resolution and anti-aliasing, then onto the
-// window.
+// window. Casters that have stood still for a while are drawn into the shadow map only when the
+// light's view moves on; each frame starts from them and adds the ones that move.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GpuResources& resources);
@@ -49,9 +54,29 @@ private:
         const GpuMesh* mesh;
         float distance;
     };
+    struct Caster {
+        platform::Mat4 world;
+        GLuint vao = 0;
+        int stillFrames = 0;  // frames in a row at the same place
+        uint64_t seenFrame = 0;
+        bool visible = false;  // inside the light's box this frame
+        bool still = false;    // in the still casters' map
+    };
+    // What the still casters' map was drawn for; another view of the light draws it again.
+    struct StillView {
+        platform::Vec3 centre;
+        platform::Vec3 lightDirection;
+        float radius = 0;
+        int mapSize = 0;
+        bool operator==(const StillView&) const = default;
+    };
+    static constexpr int kShadowVariants = 4;  // none, then filter radius 0, 1, 2
 
     void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const platform::Vec3& lightDir,
                        platform::Mat4& shadowMatrix);
+    // Notes which casters moved; true when the still casters' map must be drawn again.
+    bool sortCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix);
+    void drawCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix, bool still);
     void drawSky(const platform::RenderFrame& frame, int sunLight);
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
                     const platform::Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count);
@@ -59,12 +84,19 @@ private:
     GpuResources& resources_;
     std::unique_ptr<platform::RenderFrame> frame_;
     RenderTargets targets_;
-    GlProgram mesh_;
+    GlProgram mesh_[kShadowVariants][2];  // [shadow filter radius + 1][glossy]
     GlProgram shadow_;
-    GlProgram sky_;
+    GlProgram sky_[2][2];  // [cube map][sun]
     GlProgram blit_;
+    GlProgram copy_;
     GLuint emptyVao_ = 0;
     bool directResolve_ = true;
+    std::unordered_map<const platform::MeshRenderer*, Caster> casters_;
+    StillView stillView_;
+    bool stillValid_ = false;
+    bool stillSupported_ = true;
+    GLuint shadowTexture_ = 0;  // the map the meshes sample this frame
+    uint64_t shadowFrame_ = 0;
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
     int drawn_ = 0;

@@ -6,8 +6,10 @@ namespace app::desktop::shaders {
 // vertex; what varies inside a triangle (texture, shadow, highlight, fog) is per fragment.
 // Colours arrive from the CPU already linear; textures and tints are squared, a cheap gamma of 2
 // that software rasterisers can afford. The shader never discards, so the depth test can reject
-// hidden fragments before they are shaded.
-const char* const kMeshVertex = R"(#version 330 core
+// hidden fragments before they are shaded. The front end compiles it once per combination of
+// SHADOW_TAPS (absent: the mesh receives no shadow) and GLOSSY: a software rasteriser runs both
+// sides of a branch, so what a mesh does not need is left out of its program instead.
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -17,25 +19,31 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
 uniform int uUnlit;
+uniform vec3 uCameraPosition;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform int uShadowLight;
-out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vToEye;
 out vec2 vUv;
-out vec4 vShadow;
 out vec3 vLight;
+#ifdef SHADOW_TAPS
+out vec3 vShadow;
 out vec3 vShadowedLight;
+#endif
+#ifdef GLOSSY
+out vec3 vNormal;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vToEye = uCameraPosition - world.xyz;
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+#ifdef GLOSSY
     vNormal = n;
+#endif
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-    vShadow = uShadowMatrix * world;
     vec3 light = vec3(1.0);
     vec3 shadowed = vec3(0.0);
     if (uUnlit == 0) {
@@ -50,19 +58,29 @@ void main() {
             }
         }
     }
-    vLight = light;
+#ifdef SHADOW_TAPS
+    // The light's projection is orthographic: no division per fragment.
+    vShadow = (uShadowMatrix * world).xyz;
     vShadowedLight = shadowed;
+    vLight = light;
+#else
+    vLight = light + shadowed;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+const char* const kMeshFragment = R"(
+in vec3 vToEye;
 in vec2 vUv;
-in vec4 vShadow;
 in vec3 vLight;
+#ifdef SHADOW_TAPS
+in vec3 vShadow;
 in vec3 vShadowedLight;
+#endif
+#ifdef GLOSSY
+in vec3 vNormal;
+#endif
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec4 uColor;
@@ -70,53 +88,52 @@ uniform vec3 uEmission;
 uniform float uSmoothness;
 uniform vec3 uHighlightDirection;
 uniform vec3 uHighlightColor;
-uniform int uShadowLight;
-uniform int uShadowTaps;
 uniform float uShadowTexel;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
+#ifdef SHADOW_TAPS
+// Outside the map the border compares as lit, so no test is needed to stay inside it.
 float shadowAt() {
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
-        return 1.0;
-    }
-    p.z -= uShadowTexel * 1.5;
-    float lit;
-    if (uShadowTaps == 0) {
-        lit = texture(uShadowMap, p);
-    } else {
-        float sum = 0.0;
-        for (int y = -uShadowTaps; y <= uShadowTaps; ++y) {
-            for (int x = -uShadowTaps; x <= uShadowTaps; ++x) {
-                sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-            }
+    vec3 p = vec3(vShadow.xy, vShadow.z - uShadowTexel * 1.5);
+#if SHADOW_TAPS == 0
+    float lit = texture(uShadowMap, p);
+#else
+    float sum = 0.0;
+    for (int y = -SHADOW_TAPS; y <= SHADOW_TAPS; ++y) {
+        for (int x = -SHADOW_TAPS; x <= SHADOW_TAPS; ++x) {
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
         }
-        float side = float(2 * uShadowTaps + 1);
-        lit = sum / (side * side);
     }
-    // Fade out towards the edge of the map, so its end is not a visible line.
+    float lit = sum / float((2 * SHADOW_TAPS + 1) * (2 * SHADOW_TAPS + 1));
+#endif
+    // Fade out towards the edge of the map, so its end is not a visible line; nothing beyond the
+    // far end of the light's box is shadowed.
     vec2 edge = min(p.xy, 1.0 - p.xy);
-    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+    float inside = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0) * step(p.z, 1.0);
+    return mix(1.0, lit, inside);
 }
+#endif
 
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
     vec3 albedo = base.rgb * base.rgb;
-    float shade = uShadowLight >= 0 ? shadowAt() : 1.0;
+#ifdef SHADOW_TAPS
+    float shade = shadowAt();
     vec3 color = albedo * (vLight + vShadowedLight * shade) + uEmission;
-    vec3 toEye = uCameraPosition - vWorld;
-    float d = length(toEye);
-    // Only glossy materials pay for a highlight.
-    if (uSmoothness > 0.25) {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 h = normalize(toEye / max(d, 1e-4) - uHighlightDirection);
-        float s = max(dot(n, h), 0.0);
-        s *= s; s *= s; s *= s; s *= s; s *= s;
-        color += uHighlightColor * (s * uSmoothness * 0.7 * shade);
-    }
+#else
+    float shade = 1.0;
+    vec3 color = albedo * vLight + uEmission;
+#endif
+    float d = length(vToEye);
+#ifdef GLOSSY
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 h = normalize(vToEye / max(d, 1e-4) - uHighlightDirection);
+    float s = max(dot(n, h), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    color += uHighlightColor * (s * uSmoothness * 0.7 * shade);
+#endif
     // Filmic curve: highlights roll off instead of clipping to white.
     color *= 1.1;
     color = clamp((color * (2.51 * color + 0.03)) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0);
@@ -135,45 +152,54 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vClip;
+// The view direction is linear across the screen, so it is made per vertex and only normalised
+// per fragment. Compiled with CUBE (a cube map instead of the gradient) and SUN as the sky needs.
+const char* const kSkyVertex = R"(
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vClip = p;
+    vDirection = uForward + uRight * p.x + uUp * p.y;
     // Just inside the far plane, where only the cleared depth lies.
     gl_Position = vec4(p, 0.99999, 1.0);
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vClip;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uForward;
-uniform int uCube;
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
 uniform samplerCube uCubeMap;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform int uSun;
 uniform vec3 uFogColor;
 uniform float uHorizonFog;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(uForward + uRight * vClip.x + uUp * vClip.y);
-    vec3 color;
-    if (uCube != 0) {
-        color = texture(uCubeMap, dir).rgb;
-    } else {
-        float h = dir.y;
-        color = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h)) : mix(uHorizon, uBottom, sqrt(sqrt(-h)));
-    }
-    if (uSun != 0) {
-        float l = log2(max(dot(dir, -uSunDirection), 1e-4));
-        color += uSunColor * (exp2(900.0 * l) * 1.5 + exp2(24.0 * l) * 0.18);
-    }
+    vec3 dir = normalize(vDirection);
+#ifdef CUBE
+    vec3 color = texture(uCubeMap, dir).rgb;
+#else
+    float h = sqrt(abs(dir.y));
+    vec3 color = dir.y >= 0.0 ? mix(uHorizon, uTop, h) : mix(uHorizon, uBottom, sqrt(h));
+#endif
+#ifdef SUN
+    // The disc is c^900 and the glow c^24, by squaring: cheaper than a power per fragment.
+    float c = max(dot(dir, -uSunDirection), 0.0);
+    float c4 = c * c;
+    c4 *= c4;
+    float c8 = c4 * c4;
+    float c16 = c8 * c8;
+    float c128 = c16 * c16;
+    c128 *= c128;
+    c128 *= c128;
+    float c256 = c128 * c128;
+    float c512 = c256 * c256;
+    color += uSunColor * (c512 * c256 * c128 * c4 * 1.5 + c16 * c8 * 0.18);
+#endif
     // Distance fog meets the sky at the horizon.
     float haze = uHorizonFog * (1.0 - smoothstep(0.0, 0.22, abs(dir.y)));
     color = mix(color, uFogColor, haze);
@@ -223,6 +249,12 @@ in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;
 void main() { fragColor = vec4(texture(uPicture, vUv).rgb, 1.0); }
+)";
+
+const char* const kCopyFragment = R"(#version 330 core
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = vec4(texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )";
 
 }  // namespace app::desktop::shaders
