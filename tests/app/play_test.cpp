@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -14,16 +16,6 @@ namespace {
 // Runs the real game headless in a data folder of its own, as a player's session would run.
 class Play : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nitroyard-play-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dataDir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
-
     static std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
     // The exit status of the binary with `args`; its output goes to `output`.
@@ -47,7 +39,8 @@ protected:
                    quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script));
     }
 
-    fs::path dataDir;
+    nytest::TempFolder data;
+    const fs::path& dataDir = data.path();
     std::string output;
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace nytest {
 
 struct RunResult {
@@ -16,11 +18,6 @@ struct RunResult {
     std::string out;
     std::string err;
 };
-
-inline std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs the game's binary with these arguments (no shell), capturing both output streams.
 inline RunResult runGame(const std::vector<std::string>& args) {
@@ -53,29 +50,6 @@ inline RunResult runGame(const std::vector<std::string>& args) {
     return r;
 }
 
-// A fresh folder under the system's temp folder, removed when the test ends.
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("ny-test-" + std::to_string(getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name) << text;
-        return (path_ / name).string();
-    }
-
-private:
-    static int& counter() {
-        static int c = 0;
-        return c;
-    }
-    std::filesystem::path path_;
-};
+using TempDir = TempFolder;
 
 }  // namespace nytest

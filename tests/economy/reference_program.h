@@ -13,6 +13,8 @@
 
 #include "economy/vehicle_info.h"
 
+#include "support/temp_folder.h"
+
 // The reference program of tests/economy/reference/ (the standard binary formatter under Mono),
 // which CMake builds into the build folder when mcs and mono are installed.
 namespace reference {
@@ -39,34 +41,9 @@ inline std::string unavailable() {
         }                                                               \
     } while (0)
 
-// A folder of its own under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("ny_nrbf_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+using TempDir = nytest::TempFolder;
 
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string readFile(const std::filesystem::path& p) { return nytest::readAll(p); }
 
 inline void writeFile(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary);

@@ -12,6 +12,8 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 
+#include "support/temp_folder.h"
+
 namespace servicestest {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -60,32 +62,7 @@ private:
     int id_ = 0;
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nitroyard-services-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using TempDir = nytest::TempFolder;
+using nytest::readAll;
 
 }  // namespace servicestest
