@@ -51,6 +51,26 @@ ScreenAnchor anchorOf(AdPosition position) {
     return ScreenAnchor::TopCenter;
 }
 
+
+// A full-screen ad's load: after the network's load time, its loaded or failed event (unless the
+// ad is gone by then).
+template <class Life>
+void postFullScreenLoad(SdkRuntime& runtime, std::shared_ptr<Life> life, const std::string& adUnitId) {
+    ++state().loads;
+    std::optional<std::string> failure = loadFailure(adUnitId);
+    runtime.post(SdkRuntime::loadSeconds(), [life, failure] {
+        if (!life->ad || life->destroyed) {
+            return;
+        }
+        if (failure) {
+            fire(life->ad->onAdFailedToLoad, *failure);
+            return;
+        }
+        life->loaded = true;
+        fire(life->ad->onAdLoaded);
+    });
+}
+
 }  // namespace
 
 AdRequest::Builder& AdRequest::Builder::addTestDevice(std::string device) {
@@ -194,20 +214,7 @@ void InterstitialAd::loadAd(const AdRequest& request) {
         return;
     }
     lastRequest_ = request;
-    ++state().loads;
-    std::optional<std::string> failure = loadFailure(adUnitId_);
-    std::shared_ptr<Life> life = life_;
-    runtime->post(SdkRuntime::loadSeconds(), [life, failure] {
-        if (!life->ad || life->destroyed) {
-            return;
-        }
-        if (failure) {
-            fire(life->ad->onAdFailedToLoad, *failure);
-            return;
-        }
-        life->loaded = true;
-        fire(life->ad->onAdLoaded);
-    });
+    postFullScreenLoad(*runtime, life_, adUnitId_);
 }
 
 void InterstitialAd::show() {
@@ -286,20 +293,7 @@ void RewardedAd::loadAd(const AdRequest& request) {
         return;
     }
     lastRequest_ = request;
-    ++state().loads;
-    std::optional<std::string> failure = loadFailure(adUnitId_);
-    std::shared_ptr<Life> life = life_;
-    runtime->post(SdkRuntime::loadSeconds(), [life, failure] {
-        if (!life->ad) {
-            return;
-        }
-        if (failure) {
-            fire(life->ad->onAdFailedToLoad, *failure);
-            return;
-        }
-        life->loaded = true;
-        fire(life->ad->onAdLoaded);
-    });
+    postFullScreenLoad(*runtime, life_, adUnitId_);
 }
 
 void RewardedAd::show() {

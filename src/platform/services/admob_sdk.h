@@ -199,6 +199,7 @@ public:
 private:
     struct Life {
         RewardedAd* ad = nullptr;
+        bool destroyed = false;  // a rewarded ad is never destroyed, only dropped with its owner
         bool loaded = false;
         uint64_t onScreen = 0;
     };
