@@ -146,12 +146,7 @@ bool Game::startScene(std::string& error) {
     // The first scene holds the objects that live through every load (the ads); a run that starts
     // elsewhere makes and starts them first, as the game would have.
     if (name != "Splash") {
-        platform::scene::SceneError prefabError;
-        if (platform::scene::instantiatePrefab(world_, "prefabs/ads.json", nullptr, &prefabError)) {
-            world_.step(0);
-        } else {
-            platform::log::warn("engine", "ads not started: " + prefabError.text());
-        }
+        startKeptObjects();
     }
     if (!world_.loadSceneNow(name, &error)) {
         return false;
@@ -161,6 +156,15 @@ bool Game::startScene(std::string& error) {
         enableAutopilot(world_);
     }
     return true;
+}
+
+void Game::startKeptObjects() {
+    platform::scene::SceneError error;
+    if (platform::scene::instantiatePrefab(world_, "prefabs/ads.json", nullptr, &error)) {
+        world_.step(0);
+    } else {
+        platform::log::warn("engine", "ads not started: " + error.text());
+    }
 }
 
 bool Game::quitRequested() const { return platform::quitRequested(); }

@@ -24,6 +24,9 @@ public:
     // Loads the first scene (--scene, else "Splash"), after the objects that "Splash" keeps
     // across loads when another scene was asked for.
     bool startScene(std::string& error);
+    // Makes and starts the objects that "Splash" keeps across loads (the ads), for runs that
+    // begin in another scene.
+    void startKeptObjects();
 
     void frame(float dt) { world_.step(dt); }
     platform::World& world() { return world_; }

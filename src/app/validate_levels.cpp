@@ -109,12 +109,7 @@ int runValidateLevels(Game& game) {
     platform::analytics().clearFolder();
     platform::log::setFile("");
     platform::World& world = game.world();
-    platform::scene::SceneError adsError;
-    if (platform::scene::instantiatePrefab(world, "prefabs/ads.json", nullptr, &adsError)) {
-        world.step(0);
-    } else {
-        platform::log::warn("engine", "ads not started: " + adsError.text());
-    }
+    game.startKeptObjects();
     Autopilot& pilot = enableAutopilot(world);
 
     std::string error;
