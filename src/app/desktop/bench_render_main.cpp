@@ -1,11 +1,14 @@
 // Frames per second of the window at each quality level, beside a bare clear-and-swap loop of the
-// same window: nitroyard-bench-render [--assets DIR] [--scene NAME] [--frames N] [--windowed WxH]
-//                                      [--data-dir DIR]
+// same window, with the CPU time of all the process's threads per frame (the software rasteriser's
+// too; steadier than the wall clock on a shared machine):
+//   nitroyard-bench-render [--assets DIR] [--scene NAME] [--frames N] [--windowed WxH]
+//                          [--data-dir DIR] [--level N]
 #include <epoxy/gl.h>
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -17,13 +20,36 @@
 
 namespace {
 
-double secondsFor(int frames, const std::function<void()>& frame) {
+double cpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Timing {
+    double wall = 0;  // seconds
+    double cpu = 0;   // seconds of all the process's threads (the rasteriser's too)
+    double main = 0;  // seconds of this thread: the game, vertex work and handing out the frame
+};
+
+Timing timeFrames(int frames, const std::function<void()>& frame) {
     uint64_t start = SDL_GetPerformanceCounter();
+    double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    double mainStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < frames; ++i) {
         frame();
     }
     glFinish();
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    Timing t;
+    t.wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    t.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    t.main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+    return t;
+}
+
+void report(const std::string& name, int frames, const Timing& t, const std::string& extra) {
+    std::printf("%-22s %8.1f fps  %6.2f ms  cpu %6.2f ms, main thread %5.2f ms%s\n", name.c_str(), frames / t.wall,
+                1000 * t.wall / frames, 1000 * t.cpu / frames, 1000 * t.main / frames, extra.c_str());
 }
 
 }  // namespace
@@ -32,6 +58,7 @@ int main(int argc, char** argv) {
     app::Options options;
     options.scene = "Game Play";
     int frames = 300;
+    int only = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -41,6 +68,8 @@ int main(int argc, char** argv) {
             options.scene = argv[++i];
         } else if (a == "--frames" && next) {
             frames = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--level" && next) {
+            only = std::atoi(argv[++i]);
         } else if (a == "--data-dir" && next) {
             options.dataDir = argv[++i];
         } else if (a == "--windowed" && next && std::sscanf(next, "%dx%d", &options.width, &options.height) == 2) {
@@ -84,11 +113,13 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT);
         front.present();
     };
-    secondsFor(30, clearAndSwap);
-    double empty = secondsFor(frames, clearAndSwap);
-    std::printf("%-22s %8.1f fps  %6.2f ms\n", "clear and swap", frames / empty, 1000 * empty / frames);
+    timeFrames(30, clearAndSwap);
+    report("clear and swap", frames, timeFrames(frames, clearAndSwap), "");
 
     for (int level = 0; level < platform::QualitySettings::count(); ++level) {
+        if (only >= 0 && level != only) {
+            continue;
+        }
         platform::QualitySettings::setLevel(level);
         auto frame = [&] {
             pump();
@@ -96,11 +127,10 @@ int main(int argc, char** argv) {
             front.draw(world);
             front.present();
         };
-        secondsFor(30, frame);
-        double s = secondsFor(frames, frame);
-        std::string name = std::to_string(level) + " " + platform::QualitySettings::current().name;
-        std::printf("%-22s %8.1f fps  %6.2f ms  (%d meshes drawn)\n", name.c_str(), frames / s, 1000 * s / frames,
-                    front.drawnMeshes());
+        timeFrames(30, frame);
+        Timing t = timeFrames(frames, frame);
+        report(std::to_string(level) + " " + platform::QualitySettings::current().name, frames, t,
+               "  (" + std::to_string(front.drawnMeshes()) + " meshes drawn)");
     }
     return 0;
 }

@@ -18,7 +18,8 @@ struct Vertex {
     float uv[2];
 };
 
-// Trilinear filtering without anisotropy: software rasterisers pay for every extra sample.
+// Trilinear filtering without anisotropy (mipmap levels unblended below High, see setMipmapBlend):
+// software rasterisers pay for every extra sample.
 GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -153,11 +154,29 @@ GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) 
             glDeleteTextures(1, &slot.id);
         }
         const auto& img = texture->image;
+        bool linear = texture->filter == platform::TextureFilter::Linear;
         slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat,
-                              texture->filter == platform::TextureFilter::Linear, texture->mipmaps);
+                              linear, texture->mipmaps);
         slot.owner = texture;
+        slot.smoothMipmaps = linear && texture->mipmaps;
+        if (slot.smoothMipmaps && !mipmapBlend_) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        }
     }
     return slot.id;
+}
+
+void GpuResources::setMipmapBlend(bool on) {
+    if (on == mipmapBlend_) {
+        return;
+    }
+    mipmapBlend_ = on;
+    for (auto& [key, slot] : textures_) {
+        if (slot.id && slot.smoothMipmaps) {
+            glBindTexture(GL_TEXTURE_2D, slot.id);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, on ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+        }
+    }
 }
 
 GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {

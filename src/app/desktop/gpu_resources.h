@@ -47,6 +47,9 @@ public:
     // A cube map of six face textures (+x, -x, +y, -y, +z, -z); 0 when a face is missing.
     GLuint cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces);
     GLuint white() const { return white_; }
+    // Smooth mipmapped textures blend two mipmap levels (true) or use the nearest one: a
+    // software rasteriser pays nearly twice for the blend.
+    void setMipmapBlend(bool on);
     // Frees the copies of assets that no longer exist.
     void collect();
 
@@ -54,6 +57,7 @@ private:
     struct Owned {
         std::weak_ptr<const void> owner;
         GLuint id = 0;
+        bool smoothMipmaps = false;
     };
     struct OwnedMesh {
         std::weak_ptr<const void> owner;
@@ -71,6 +75,7 @@ private:
     std::unordered_map<const void*, Owned> sprites_;
     std::map<std::array<const void*, 6>, Owned> cubes_;
     GLuint white_ = 0;
+    bool mipmapBlend_ = true;
 };
 
 }  // namespace app::desktop

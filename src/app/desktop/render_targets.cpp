@@ -28,7 +28,7 @@ void RenderTargets::freeShadow() {
     shadowSize_ = 0;
 }
 
-void RenderTargets::ensureView(int width, int height, int samples) {
+void RenderTargets::ensureView(int width, int height, int samples, bool windowDepth) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
@@ -37,13 +37,18 @@ void RenderTargets::ensureView(int width, int height, int samples) {
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == width_ && height == height_ && samples == samples_ && resolveFbo_) {
+    bool direct = windowDepth && samples == 0;
+    if (width == width_ && height == height_ && samples == samples_ && direct == direct_ && (direct || resolveFbo_)) {
         return;
     }
     freeView();
     width_ = width;
     height_ = height;
     samples_ = samples;
+    direct_ = direct;
+    if (direct) {
+        return;
+    }
 
     glGenTextures(1, &resolveColor_);
     glBindTexture(GL_TEXTURE_2D, resolveColor_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "app/desktop/shaders.h"
 #include "platform/core/log.h"
@@ -22,6 +23,14 @@ constexpr int kMaxLights = 4;
 constexpr int kStillFrames = 30;
 // The light's box moves in steps of its radius over this, so that the still casters' map lasts.
 constexpr float kStillSteps = 8;
+// The gradient sky's grid: fine enough that the bend of the gradient at the horizon stays smooth.
+constexpr int kSkyColumns = 32;
+constexpr int kSkyRows = 24;
+// Half the side of the sun's quad, as a tangent: the disc has faded below a step of 8-bit colour
+// at about 7 degrees from its centre.
+constexpr float kSunDiscSize = 0.13f;
+// Opaque meshes between flushes on a software rasteriser (see drawMeshes).
+constexpr int kDrawsPerFlush = 4;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -140,17 +149,18 @@ bool SceneRenderer::create(std::string& error) {
             program.set("uShadowMap", 1);
         }
     }
-    for (int cube = 0; cube < 2; ++cube) {
-        for (int sun = 0; sun < 2; ++sun) {
-            std::string defines = version + (cube ? "#define CUBE\n" : "") + (sun ? "#define SUN\n" : "");
-            GlProgram& program = sky_[cube][sun];
-            if (!program.build("sky", (defines + shaders::kSkyVertex).c_str(),
-                               (defines + shaders::kSkyFragment).c_str(), error)) {
-                return false;
-            }
-            program.use();
-            program.set("uCubeMap", 2);
+    auto buildSky = [&](GlProgram& program, const std::string& defines) {
+        if (!program.build("sky", (version + defines + shaders::kSkyVertex).c_str(),
+                           (version + defines + shaders::kSkyFragment).c_str(), error)) {
+            return false;
         }
+        program.use();
+        program.set("uCubeMap", 2);
+        return true;
+    };
+    if (!buildSky(skyGrid_, "#define GRID\n") || !buildSky(skyCube_[0], "#define CUBE\n") ||
+        !buildSky(skyCube_[1], "#define CUBE\n#define SUN\n") || !buildSky(sunDisc_, "#define DISC\n")) {
+        return false;
     }
     if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
         !blit_.build("blit", shaders::kBlitVertex, shaders::kBlitFragment, error) ||
@@ -158,6 +168,16 @@ bool SceneRenderer::create(std::string& error) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
+    // A window without a depth buffer (a driver that gave none) always gets a finished picture.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    windowDepth_ = depthBits >= 16;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                                       std::strstr(renderer, "SwiftShader"));
     blit_.use();
     blit_.set("uPicture", 0);
     copy_.use();
@@ -170,7 +190,9 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     float scale = std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
     int w = platform::math::clampToInt(std::lround(static_cast<double>(windowWidth) * scale));
     int h = platform::math::clampToInt(std::lround(static_cast<double>(windowHeight) * scale));
-    targets_.ensureView(w, h, quality.antiAliasing);
+    targets_.ensureView(w, h, quality.antiAliasing, windowDepth_ && w == windowWidth && h == windowHeight);
+    // Below High, the road and ground's mipmap levels switch without blending.
+    resources_.setMipmapBlend(levelIndex >= 2);
 
     // Directional lights, the brightest first; the first that casts shadows is the main light.
     int directional[kMaxLights] = {};
@@ -216,6 +238,9 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         if (frame.clearToSky && frame.sky) {
             drawSky(frame, count > 0 ? directional[0] : -1);
         }
+    }
+    if (targets_.direct()) {
+        return;
     }
     // Onto the window: a multisampled picture of the window's size resolves straight into it;
     // anything else is resolved, then drawn scaled.
@@ -379,31 +404,57 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
     float t = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
     const Mat4& v = frame.view;
     GLuint cube = sky.shader == platform::Shader::SkyCube ? resources_.cubeMap(sky.cubeFaces) : 0;
-    const GlProgram& program = sky_[cube ? 1 : 0][sunLight >= 0 ? 1 : 0];
-    program.use();
-    program.set("uRight", Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect));
-    program.set("uUp", Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t);
-    program.set("uForward", Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)});
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-    program.set("uTop", rgb(sky.skyTop));
-    program.set("uHorizon", rgb(sky.skyHorizon));
-    program.set("uBottom", rgb(sky.skyBottom));
+    Vec3 sunDirection{0, -1, 0};
+    Vec3 sunColor;
     if (sunLight >= 0) {
         const auto& l = frame.lights[static_cast<size_t>(sunLight)];
-        program.set("uSunDirection", l.direction.normalized());
-        program.set("uSunColor", scaled(l.color, std::min(l.intensity, 2.0f)));
+        sunDirection = l.direction.normalized();
+        sunColor = scaled(l.color, std::min(l.intensity, 2.0f));
     }
     const auto& s = frame.settings;
-    program.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
-    program.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
+    auto prepare = [&](const GlProgram& program) {
+        program.use();
+        program.set("uRight", Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect));
+        program.set("uUp", Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t);
+        program.set("uForward", Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)});
+        program.set("uTop", rgb(sky.skyTop));
+        program.set("uHorizon", rgb(sky.skyHorizon));
+        program.set("uBottom", rgb(sky.skyBottom));
+        program.set("uSunDirection", sunDirection);
+        program.set("uSunColor", sunColor);
+        program.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
+        program.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
+    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (cube) {
+        prepare(skyCube_[sunLight >= 0 ? 1 : 0]);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    prepare(skyGrid_);
+    glUniform2i(skyGrid_.location("uGrid"), kSkyColumns, kSkyRows);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    if (sunLight >= 0) {
+        // The disc adds to the gradient; only where nothing stands in front of it.
+        prepare(sunDisc_);
+        Mat4 rotation = v;
+        rotation.at(0, 3) = rotation.at(1, 3) = rotation.at(2, 3) = 0;
+        Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
+        sunDisc_.set("uSkyViewProjection", projection * rotation);
+        sunDisc_.set("uDiscSize", kSunDiscSize);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glDisable(GL_BLEND);
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -471,7 +522,9 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         glUniform3fv(p.location("uLightColor"), count, &colours[0].x);
         p.set("uShadowTexel", targets_.shadowSize() > 0 ? 1.0f / static_cast<float>(targets_.shadowSize()) : 0.0f);
         p.set("uFogColor", fogColor);
-        p.set("uFogRange", fogRange);
+        // Fully clear at the range's start, fully fogged at its end.
+        float span = std::max(fogRange.y - fogRange.x, 0.001f);
+        p.set("uFog", platform::Vec2{-1 / span, fogRange.y / span});
     };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -523,8 +576,15 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawn_;
     };
+    int sinceFlush = 0;
     for (const auto& item : opaque_) {
         drawItem(item);
+        // A software rasteriser shades only what has been flushed to it: handed the frame in
+        // parts, it shades the near things while the far ones are still being set up.
+        if (softwareRasteriser_ && ++sinceFlush == kDrawsPerFlush) {
+            glFlush();
+            sinceFlush = 0;
+        }
     }
     if (!blended_.empty()) {
         glEnable(GL_BLEND);

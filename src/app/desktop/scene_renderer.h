@@ -30,8 +30,8 @@ struct ShadowQuality {
 ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level);
 
 // Draws the render model's frame: the shadow map from the main light, the meshes, the sky, all
-// into the off-screen view at the quality level's resolution and anti-aliasing, then onto the
-// window. Casters that have stood still for a while are drawn into the shadow map only when the
+// at the quality level's resolution and anti-aliasing, into the window or off-screen and then
+// onto the window. Casters that have stood still for a while are drawn into the shadow map only when the
 // light's view moves on; each frame starts from them and adds the ones that move.
 class SceneRenderer {
 public:
@@ -86,11 +86,15 @@ private:
     RenderTargets targets_;
     GlProgram mesh_[kShadowVariants][2];  // [shadow filter radius + 1][glossy]
     GlProgram shadow_;
-    GlProgram sky_[2][2];  // [cube map][sun]
+    GlProgram skyGrid_;
+    GlProgram skyCube_[2];  // [sun]
+    GlProgram sunDisc_;
     GlProgram blit_;
     GlProgram copy_;
     GLuint emptyVao_ = 0;
     bool directResolve_ = true;
+    bool windowDepth_ = false;
+    bool softwareRasteriser_ = false;
     std::unordered_map<const platform::MeshRenderer*, Caster> casters_;
     StillView stillView_;
     bool stillValid_ = false;

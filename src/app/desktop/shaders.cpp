@@ -90,7 +90,7 @@ uniform vec3 uHighlightDirection;
 uniform vec3 uHighlightColor;
 uniform float uShadowTexel;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFog;  // the fog's weight is 1 - (d * x + y), clamped: worked out once on the CPU
 out vec4 fragColor;
 
 #ifdef SHADOW_TAPS
@@ -134,10 +134,10 @@ void main() {
     s *= s; s *= s; s *= s; s *= s; s *= s;
     color += uHighlightColor * (s * uSmoothness * 0.7 * shade);
 #endif
-    // Filmic curve: highlights roll off instead of clipping to white.
-    color *= 1.1;
-    color = clamp((color * (2.51 * color + 0.03)) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0);
-    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    // Filmic curve: highlights roll off instead of clipping to white (its input 1.1 times the
+    // colour, folded into the constants).
+    color = clamp((color * (3.0371 * color + 0.033)) / (color * (2.9403 * color + 0.649) + 0.14), 0.0, 1.0);
+    float f = clamp(d * uFog.x + uFog.y, 0.0, 1.0);
     fragColor = vec4(sqrt(mix(uFogColor, color, f)), base.a);
 }
 )";
@@ -152,24 +152,15 @@ const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The view direction is linear across the screen, so it is made per vertex and only normalised
-// per fragment. Compiled with CUBE (a cube map instead of the gradient) and SUN as the sky needs.
+// The sky. A gradient changes slowly across the screen, so it is worked out at the corners of a
+// grid of cells (GRID) and only interpolated per fragment, the glow around the sun and the haze at
+// the horizon with it; the sun's disc, which is sharp, is a small quad of its own (DISC). A cube
+// map is looked up per fragment (CUBE), its sun too (SUN). Shared by all three, the colour of the
+// sky along a direction.
 const char* const kSkyVertex = R"(
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
-out vec3 vDirection;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vDirection = uForward + uRight * p.x + uUp * p.y;
-    // Just inside the far plane, where only the cleared depth lies.
-    gl_Position = vec4(p, 0.99999, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(
-in vec3 vDirection;
-uniform samplerCube uCubeMap;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
@@ -177,33 +168,105 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 uniform float uHorizonFog;
-out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vDirection);
-#ifdef CUBE
-    vec3 color = texture(uCubeMap, dir).rgb;
-#else
+uniform ivec2 uGrid;
+uniform mat4 uSkyViewProjection;
+uniform float uDiscSize;
+out vec3 vDirection;
+out vec3 vColor;
+
+float haze(vec3 dir) { return uHorizonFog * (1.0 - smoothstep(0.0, 0.22, abs(dir.y))); }
+
+// A corner of the two triangles of a square, 0 to 1 on both axes, for the six vertices 0 to 5.
+vec2 squareCorner(int corner) {
+    return vec2(corner == 1 || corner == 2 || corner == 4 ? 1.0 : 0.0, corner == 2 || corner == 4 || corner == 5 ? 1.0 : 0.0);
+}
+
+#ifdef GRID
+vec3 gradient(vec3 dir) {
     float h = sqrt(abs(dir.y));
     vec3 color = dir.y >= 0.0 ? mix(uHorizon, uTop, h) : mix(uHorizon, uBottom, sqrt(h));
-#endif
-#ifdef SUN
-    // The disc is c^900 and the glow c^24, by squaring: cheaper than a power per fragment.
+    // The glow, c^24 by squaring; without a sun its colour is black.
     float c = max(dot(dir, -uSunDirection), 0.0);
+    float c2 = c * c;
+    float c8 = c2 * c2;
+    c8 *= c8;
+    float c16 = c8 * c8;
+    color += uSunColor * (c16 * c8 * 0.18);
+    return mix(color, uFogColor, haze(dir));
+}
+#endif
+
+void main() {
+#if defined(GRID)
+    // Two triangles per cell, the cells row by row across the whole screen.
+    int cell = gl_VertexID / 6;
+    vec2 at = vec2(float(cell % uGrid.x), float(cell / uGrid.x)) + squareCorner(gl_VertexID - cell * 6);
+    vec2 p = at / vec2(uGrid) * 2.0 - 1.0;
+    vColor = gradient(normalize(uForward + uRight * p.x + uUp * p.y));
+    gl_Position = vec4(p, 0.99999, 1.0);
+#elif defined(DISC)
+    // A square around the sun, at infinity: behind the camera it falls outside the view.
+    vec3 s = -uSunDirection;
+    vec3 a = normalize(cross(s, abs(s.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+    vec3 b = cross(s, a);
+    vec2 q = squareCorner(gl_VertexID) * 2.0 - 1.0;
+    vDirection = s + (a * q.x + b * q.y) * uDiscSize;
+    vColor = uSunColor * (1.5 * (1.0 - haze(normalize(vDirection))));
+    vec4 clip = uSkyViewProjection * vec4(vDirection, 0.0);
+    gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
+#else
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDirection = uForward + uRight * p.x + uUp * p.y;
+    vColor = vec3(0.0);
+    // Just inside the far plane, where only the cleared depth lies.
+    gl_Position = vec4(p, 0.99999, 1.0);
+#endif
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 vDirection;
+in vec3 vColor;
+uniform samplerCube uCubeMap;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uFogColor;
+uniform float uHorizonFog;
+out vec4 fragColor;
+
+// c^900, the disc, by squaring: cheaper than a power per fragment.
+float disc(float c) {
     float c4 = c * c;
     c4 *= c4;
-    float c8 = c4 * c4;
-    float c16 = c8 * c8;
-    float c128 = c16 * c16;
+    float c128 = c4 * c4;
+    c128 *= c128;
+    c128 *= c128;
     c128 *= c128;
     c128 *= c128;
     float c256 = c128 * c128;
     float c512 = c256 * c256;
-    color += uSunColor * (c512 * c256 * c128 * c4 * 1.5 + c16 * c8 * 0.18);
+    return c512 * c256 * c128 * c4;
+}
+
+void main() {
+#if defined(GRID)
+    fragColor = vec4(vColor, 1.0);
+#elif defined(DISC)
+    float c = max(dot(normalize(vDirection), -uSunDirection), 0.0);
+    fragColor = vec4(vColor * disc(c), 1.0);
+#else
+    vec3 dir = normalize(vDirection);
+    vec3 color = texture(uCubeMap, dir).rgb;
+#ifdef SUN
+    float c = max(dot(dir, -uSunDirection), 0.0);
+    float c8 = c * c;
+    c8 *= c8;
+    c8 *= c8;
+    color += uSunColor * (disc(c) * 1.5 + c8 * c8 * c8 * 0.18);
 #endif
-    // Distance fog meets the sky at the horizon.
     float haze = uHorizonFog * (1.0 - smoothstep(0.0, 0.22, abs(dir.y)));
-    color = mix(color, uFogColor, haze);
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(mix(color, uFogColor, haze), 1.0);
+#endif
 }
 )";
 

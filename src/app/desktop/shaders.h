@@ -11,8 +11,9 @@ extern const char* const kMeshFragment;
 // Depth only, from the main light, for the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// The sky behind everything: a three-colour gradient or a cube map, with a glow around the sun.
-// Without a #version line, as the mesh shaders.
+// The sky behind everything: a three-colour gradient over a grid of cells (GRID) or a cube map,
+// with a glow around the sun, and the sun's disc (DISC). Without a #version line, as the mesh
+// shaders.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // UI triangles in window pixels: sprites, plain colours and glyphs, tinted.

@@ -55,8 +55,9 @@ bool Window::open(const WindowDef& def, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    // The 3-D view has its own depth buffer; the window only receives finished pictures and the UI.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A depth buffer lets a view of the window's size without anti-aliasing be drawn straight
+    // into it; the other levels draw off-screen and copy.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.fullscreen) {
@@ -69,6 +70,11 @@ bool Window::open(const WindowDef& def, std::string& error) {
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        // Without a depth buffer the 3-D view is drawn off-screen at every level.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        context_ = SDL_GL_CreateContext(window_);
+    }
     if (!context_) {
         error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
         SDL_DestroyWindow(window_);
