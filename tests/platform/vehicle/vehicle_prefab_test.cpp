@@ -17,6 +17,8 @@ class VehiclePrefab : public ::testing::TestWithParam<const char*> {};
 TEST_P(VehiclePrefab, LoadsWithItsPartsAndDrives) {
     VehicleTestContext ctx;
     registerRenderTypes();
+    // The lamps' materials are read through the process's assets folder.
+    scene::AssetsFolder::setCurrent(NY_ASSETS);
     Object* holder = ctx.world.createObject("Holder");
     holder->setActive(false);
     scene::SceneLoader loader(ctx.world, scene::AssetsFolder(NY_ASSETS));
