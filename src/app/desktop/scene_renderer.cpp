@@ -217,6 +217,10 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     if (frame.camera && shadowLight >= 0 && sq.mapSize > 0) {
         targets_.ensureShadow(sq.mapSize);
         drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction, shadowMatrix);
+        // A software rasteriser draws the map while the meshes are set up (see drawMeshes).
+        if (softwareRasteriser_) {
+            glFlush();
+        }
     } else {
         shadowLight = -1;
         stillValid_ = false;
@@ -240,6 +244,10 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         }
     }
     if (targets_.direct()) {
+        // The last meshes and the sky are shaded while the UI is laid out.
+        if (softwareRasteriser_) {
+            glFlush();
+        }
         return;
     }
     // Onto the window: a multisampled picture of the window's size resolves straight into it;
@@ -512,6 +520,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         p.set("uViewProjection", viewProjection);
         p.set("uShadowMatrix", shadowMatrix);
         p.set("uCameraPosition", frame.cameraPosition);
+        p.set("uCameraForward", Vec3{frame.view.at(2, 0), frame.view.at(2, 1), frame.view.at(2, 2)});
         p.set("uSkyAmbient", ambient * 1.15f);
         p.set("uGroundAmbient", Vec3::scale(ambient, Vec3{0.62f, 0.58f, 0.52f}));
         p.set("uLightCount", count);

@@ -20,13 +20,14 @@ uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
 uniform int uUnlit;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform int uShadowLight;
-out vec3 vToEye;
+out float vDepth;
 out vec2 vUv;
 out vec3 vLight;
 #ifdef SHADOW_TAPS
@@ -34,13 +35,17 @@ out vec3 vShadow;
 out vec3 vShadowedLight;
 #endif
 #ifdef GLOSSY
+out vec3 vToEye;
 out vec3 vNormal;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vToEye = uCameraPosition - world.xyz;
+    vec3 toEye = uCameraPosition - world.xyz;
+    // Fog goes by the depth along the view, which is exact across a triangle however large.
+    vDepth = -dot(toEye, uCameraForward);
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
 #ifdef GLOSSY
+    vToEye = toEye;
     vNormal = n;
 #endif
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -71,7 +76,7 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vToEye;
+in float vDepth;
 in vec2 vUv;
 in vec3 vLight;
 #ifdef SHADOW_TAPS
@@ -79,6 +84,7 @@ in vec3 vShadow;
 in vec3 vShadowedLight;
 #endif
 #ifdef GLOSSY
+in vec3 vToEye;
 in vec3 vNormal;
 #endif
 uniform sampler2D uTexture;
@@ -90,7 +96,7 @@ uniform vec3 uHighlightDirection;
 uniform vec3 uHighlightColor;
 uniform float uShadowTexel;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // the fog's weight is 1 - (d * x + y), clamped: worked out once on the CPU
+uniform vec2 uFog;  // the clear part is depth * x + y, clamped: worked out once on the CPU
 out vec4 fragColor;
 
 #ifdef SHADOW_TAPS
@@ -126,10 +132,9 @@ void main() {
     float shade = 1.0;
     vec3 color = albedo * vLight + uEmission;
 #endif
-    float d = length(vToEye);
 #ifdef GLOSSY
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    vec3 h = normalize(vToEye / max(d, 1e-4) - uHighlightDirection);
+    vec3 h = normalize(normalize(vToEye) - uHighlightDirection);
     float s = max(dot(n, h), 0.0);
     s *= s; s *= s; s *= s; s *= s; s *= s;
     color += uHighlightColor * (s * uSmoothness * 0.7 * shade);
@@ -137,8 +142,10 @@ void main() {
     // Filmic curve: highlights roll off instead of clipping to white (its input 1.1 times the
     // colour, folded into the constants).
     color = clamp((color * (3.0371 * color + 0.033)) / (color * (2.9403 * color + 0.649) + 0.14), 0.0, 1.0);
-    float f = clamp(d * uFog.x + uFog.y, 0.0, 1.0);
-    fragColor = vec4(sqrt(mix(uFogColor, color, f)), base.a);
+    float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+    // Back from the squared space: x / sqrt(x), a much cheaper instruction than sqrt(x).
+    vec3 shown = max(mix(uFogColor, color, f), vec3(1e-8));
+    fragColor = vec4(shown * inversesqrt(shown), base.a);
 }
 )";
 
