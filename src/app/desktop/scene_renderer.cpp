@@ -231,16 +231,23 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     glDepthMask(GL_TRUE);
     Color clear = frame.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A gradient sky is as cheap to draw everywhere as to test against the depth of what covers
+    // it, and it makes clearing the colour unnecessary: it goes first. A cube map is looked up per
+    // pixel, so it goes last and fills only what nothing covers.
+    bool sky = frame.camera && frame.clearToSky && frame.sky;
+    bool skyFirst = sky && frame.sky->shader != platform::Shader::SkyCube;
+    glClear(skyFirst ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawn_ = 0;
     if (frame.camera) {
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
         Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         Mat4 viewProjection = projection * frame.view;
+        if (skyFirst) {
+            drawSky(frame, count > 0 ? directional[0] : -1, false);
+        }
         drawMeshes(frame, viewProjection, shadowMatrix, shadowLight, sq.taps, directional, count);
-        // The sky last, at the far plane: only the pixels that nothing covers are shaded.
-        if (frame.clearToSky && frame.sky) {
-            drawSky(frame, count > 0 ? directional[0] : -1);
+        if (sky && !skyFirst) {
+            drawSky(frame, count > 0 ? directional[0] : -1, true);
         }
     }
     if (targets_.direct()) {
@@ -406,7 +413,7 @@ void SceneRenderer::drawCasters(const platform::RenderFrame& frame, const Mat4& 
     }
 }
 
-void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
+void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bool behindMeshes) {
     const platform::Material& sky = *frame.sky;
     float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
     float t = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
@@ -433,8 +440,12 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
         program.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
         program.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
     };
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -451,7 +462,7 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight) {
     glUniform2i(skyGrid_.location("uGrid"), kSkyColumns, kSkyRows);
     glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     if (sunLight >= 0) {
-        // The disc adds to the gradient; only where nothing stands in front of it.
+        // The disc adds to the gradient; the meshes cover it where they stand in front of it.
         prepare(sunDisc_);
         Mat4 rotation = v;
         rotation.at(0, 3) = rotation.at(1, 3) = rotation.at(2, 3) = 0;

@@ -77,7 +77,9 @@ private:
     // Notes which casters moved; true when the still casters' map must be drawn again.
     bool sortCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix);
     void drawCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix, bool still);
-    void drawSky(const platform::RenderFrame& frame, int sunLight);
+    // `behindMeshes`: drawn after them, at the far plane where nothing covers it; else before
+    // them, everywhere.
+    void drawSky(const platform::RenderFrame& frame, int sunLight, bool behindMeshes);
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
                     const platform::Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count);
 
