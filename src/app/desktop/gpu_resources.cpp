@@ -159,8 +159,8 @@ GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) 
                               linear, texture->mipmaps);
         slot.owner = texture;
         slot.smoothMipmaps = linear && texture->mipmaps;
-        if (slot.smoothMipmaps && !mipmapBlend_) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        if (slot.smoothMipmaps) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
         }
     }
     return slot.id;
@@ -174,7 +174,7 @@ void GpuResources::setMipmapBlend(bool on) {
     for (auto& [key, slot] : textures_) {
         if (slot.id && slot.smoothMipmaps) {
             glBindTexture(GL_TEXTURE_2D, slot.id);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, on ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
         }
     }
 }

@@ -66,6 +66,7 @@ private:
     using ShapeKey = std::tuple<int, float, float, float, int>;
     static constexpr size_t kMaxShapes = 1024;
 
+    GLint smoothMinFilter() const { return mipmapBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
     static GpuMesh upload(const platform::Mesh& mesh);
     static void release(GpuMesh& mesh);
 

@@ -29,10 +29,10 @@ struct ShadowQuality {
 };
 ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level);
 
-// Draws the render model's frame: the shadow map from the main light, the meshes, the sky, all
-// at the quality level's resolution and anti-aliasing, into the window or off-screen and then
-// onto the window. Casters that have stood still for a while are drawn into the shadow map only when the
-// light's view moves on; each frame starts from them and adds the ones that move.
+// Draws the render model's frame: the shadow map from the main light, the sky and the meshes,
+// all at the quality level's resolution and anti-aliasing, into the window or off-screen and then
+// onto the window. Casters that have stood still for a while are drawn into the shadow map only
+// when the light's view moves on; each frame starts from them and adds the ones that move.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GpuResources& resources);

@@ -162,8 +162,7 @@ void main() {}
 // The sky. A gradient changes slowly across the screen, so it is worked out at the corners of a
 // grid of cells (GRID) and only interpolated per fragment, the glow around the sun and the haze at
 // the horizon with it; the sun's disc, which is sharp, is a small quad of its own (DISC). A cube
-// map is looked up per fragment (CUBE), its sun too (SUN). Shared by all three, the colour of the
-// sky along a direction.
+// map is looked up per fragment (CUBE), its sun too (SUN).
 const char* const kSkyVertex = R"(
 uniform vec3 uRight;
 uniform vec3 uUp;

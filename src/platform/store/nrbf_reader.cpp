@@ -557,6 +557,17 @@ private:
             return false;
         }
         id = o.id;
+        auto arrayLength = [&] {
+            std::size_t lengthAt = pos_;
+            if (!i32(o.length, "an array length")) {
+                return false;
+            }
+            if (o.length < 0) {
+                return fail(ErrorKind::BadValue, lengthAt,
+                            "array length " + std::to_string(o.length) + " is negative");
+            }
+            return true;
+        };
         if (type == RecordType::BinaryArray) {
             std::size_t typeAt = pos_;
             std::uint8_t shape = 0;
@@ -583,25 +594,15 @@ private:
                 return fail(ErrorKind::BadValue, rankAt,
                             "a single array has rank " + std::to_string(rank) + ", not 1");
             }
-            std::size_t lengthAt = pos_;
-            if (!i32(o.length, "an array length")) {
+            if (!arrayLength()) {
                 return false;
-            }
-            if (o.length < 0) {
-                return fail(ErrorKind::BadValue, lengthAt,
-                            "array length " + std::to_string(o.length) + " is negative");
             }
             if (!binaryType(o.elementType) || !additionalInfo(o.elementType)) {
                 return false;
             }
         } else {
-            std::size_t lengthAt = pos_;
-            if (!i32(o.length, "an array length")) {
+            if (!arrayLength()) {
                 return false;
-            }
-            if (o.length < 0) {
-                return fail(ErrorKind::BadValue, lengthAt,
-                            "array length " + std::to_string(o.length) + " is negative");
             }
             if (type == RecordType::ArraySinglePrimitive) {
                 o.elementType.binary = BinaryType::Primitive;
