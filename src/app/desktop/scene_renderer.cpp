@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "app/desktop/shaders.h"
+#include "app/desktop/sky_cover.h"
 #include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 
 namespace app::desktop {
@@ -29,6 +31,9 @@ constexpr int kSkyRows = 24;
 // Half the side of the sun's quad, as a tangent: the disc has faded below a step of 8-bit colour
 // at about 7 degrees from its centre.
 constexpr float kSunDiscSize = 0.13f;
+// The least top of a box or plane that may hide cells of the sky, as its half sides multiplied
+// (m^2; 100 is 20 m by 20 m): smaller ones rarely hide a whole cell.
+constexpr float kFloorArea = 100;
 // Opaque meshes between flushes on a software rasteriser (see drawMeshes).
 constexpr int kDrawsPerFlush = 4;
 
@@ -242,6 +247,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
         Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         Mat4 viewProjection = projection * frame.view;
+        collectMeshes(frame, viewProjection);
         if (skyFirst) {
             drawSky(frame, count > 0 ? directional[0] : -1, false);
         }
@@ -427,11 +433,18 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bo
         sunColor = scaled(l.color, std::min(l.intensity, 2.0f));
     }
     const auto& s = frame.settings;
+    SkyGridView grid;
+    grid.eye = frame.cameraPosition;
+    grid.forward = Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)};
+    grid.right = Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect);
+    grid.up = Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t;
+    grid.nearPlane = frame.nearPlane;
+    grid.farPlane = frame.farPlane;
     auto prepare = [&](const GlProgram& program) {
         program.use();
-        program.set("uRight", Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect));
-        program.set("uUp", Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t);
-        program.set("uForward", Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)});
+        program.set("uRight", grid.right);
+        program.set("uUp", grid.up);
+        program.set("uForward", grid.forward);
         program.set("uTop", rgb(sky.skyTop));
         program.set("uHorizon", rgb(sky.skyHorizon));
         program.set("uBottom", rgb(sky.skyBottom));
@@ -460,7 +473,31 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bo
     }
     prepare(skyGrid_);
     glUniform2i(skyGrid_.location("uGrid"), kSkyColumns, kSkyRows);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
+    // Drawn before the meshes, the gradient leaves out the cells that the ground hides all over:
+    // on a software rasteriser a pixel costs about as much to fill as to test against depth.
+    const int cells = kSkyColumns * kSkyRows;
+    if (behindMeshes) {
+        coveredCells_.assign(static_cast<size_t>(cells), 0);
+    } else {
+        collectFloors();
+        coverSkyCells(grid, floors_, kSkyColumns, kSkyRows, coveredCells_);
+    }
+    skyFirsts_.clear();
+    skyCounts_.clear();
+    for (int cell = 0; cell < cells;) {
+        if (coveredCells_[static_cast<size_t>(cell)] == 0) {
+            int end = cell + 1;
+            while (end < cells && coveredCells_[static_cast<size_t>(end)] == 0) {
+                ++end;
+            }
+            skyFirsts_.push_back(cell * 6);
+            skyCounts_.push_back((end - cell) * 6);
+            cell = end;
+        } else {
+            ++cell;
+        }
+    }
+    glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(), static_cast<GLsizei>(skyFirsts_.size()));
     if (sunLight >= 0) {
         // The disc adds to the gradient; the meshes cover it where they stand in front of it.
         prepare(sunDisc_);
@@ -477,8 +514,26 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bo
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection,
-                               const Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count) {
+void SceneRenderer::collectFloors() {
+    // The largest flat tops among the opaque boxes and planes drawn: the ground and the roads.
+    floors_.clear();
+    auto area = [](const SkyFloor& f) { return f.halfX * f.halfZ * maxScale(f.world) * maxScale(f.world); };
+    for (const Item& item : opaque_) {
+        const platform::MeshRenderer& r = *item.draw->renderer;
+        bool box = r.shape == platform::MeshRenderer::Shape::Box;
+        if (r.mesh || (!box && r.shape != platform::MeshRenderer::Shape::Plane)) {
+            continue;
+        }
+        auto half = [](float v) { return std::isfinite(v) ? std::max(v, 0.0f) * 0.5f : 0.0f; };
+        SkyFloor f{item.draw->world, half(r.size.x), half(r.size.z), box ? half(r.size.y) : 0.0f};
+        if (area(f) >= kFloorArea) {
+            floors_.push_back(f);
+        }
+    }
+    std::sort(floors_.begin(), floors_.end(), [&](const SkyFloor& a, const SkyFloor& b) { return area(a) > area(b); });
+}
+
+void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection) {
     auto planes = frustumPlanes(viewProjection);
     opaque_.clear();
     blended_.clear();
@@ -501,7 +556,10 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     // see-through ones from far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
 
+void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection,
+                               const Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count) {
     const auto& s = frame.settings;
     Vec3 ambient = linear(s.ambientColor);
     Vec3 directions[kMaxLights];

@@ -9,6 +9,7 @@
 #include "app/desktop/gl_program.h"
 #include "app/desktop/gpu_resources.h"
 #include "app/desktop/render_targets.h"
+#include "app/desktop/sky_cover.h"
 #include "platform/render/mat4.h"
 #include "platform/render/quality_settings.h"
 
@@ -80,6 +81,10 @@ private:
     // `behindMeshes`: drawn after them, at the far plane where nothing covers it; else before
     // them, everywhere.
     void drawSky(const platform::RenderFrame& frame, int sunLight, bool behindMeshes);
+    // The meshes in view, opaque ones near to far, see-through ones far to near.
+    void collectMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection);
+    // The flat tops among the opaque meshes in view, the largest first.
+    void collectFloors();
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
                     const platform::Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count);
 
@@ -105,6 +110,10 @@ private:
     uint64_t shadowFrame_ = 0;
     std::vector<Item> opaque_;
     std::vector<Item> blended_;
+    std::vector<SkyFloor> floors_;
+    std::vector<uint8_t> coveredCells_;
+    std::vector<GLint> skyFirsts_;
+    std::vector<GLsizei> skyCounts_;
     int drawn_ = 0;
 };
 
