@@ -171,10 +171,12 @@ void GpuResources::setMipmapBlend(bool on) {
         return;
     }
     mipmapBlend_ = on;
-    for (auto& [key, slot] : textures_) {
-        if (slot.id && slot.smoothMipmaps) {
-            glBindTexture(GL_TEXTURE_2D, slot.id);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
+    for (auto* table : {&textures_, &sprites_}) {
+        for (auto& [key, slot] : *table) {
+            if (slot.id && slot.smoothMipmaps) {
+                glBindTexture(GL_TEXTURE_2D, slot.id);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
+            }
         }
     }
 }
@@ -191,6 +193,8 @@ GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
         }
         slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true);
         slot.owner = sprite;
+        slot.smoothMipmaps = true;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
     }
     return slot.id;
 }

@@ -47,7 +47,7 @@ public:
     // A cube map of six face textures (+x, -x, +y, -y, +z, -z); 0 when a face is missing.
     GLuint cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces);
     GLuint white() const { return white_; }
-    // Smooth mipmapped textures blend two mipmap levels (true) or use the nearest one: a
+    // Smooth mipmapped textures and sprites blend two mipmap levels (true) or use the nearest one: a
     // software rasteriser pays nearly twice for the blend.
     void setMipmapBlend(bool on);
     // Frees the copies of assets that no longer exist.
