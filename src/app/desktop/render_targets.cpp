@@ -125,8 +125,9 @@ void RenderTargets::ensureShadow(int size) {
     // Either map may be sampled: the still one alone while nothing that casts moves.
     for (GLuint texture : {stillDepth_, shadowDepth_}) {
         glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        GLint filter = shadowSmooth_ ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         // Beyond the map's edge the border's far depth compares as lit.
         const GLfloat far[4] = {1, 1, 1, 1};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -134,6 +135,21 @@ void RenderTargets::ensureShadow(int size) {
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+}
+
+void RenderTargets::setShadowFilter(bool smooth) {
+    if (smooth == shadowSmooth_) {
+        return;
+    }
+    shadowSmooth_ = smooth;
+    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    for (GLuint texture : {stillDepth_, shadowDepth_}) {
+        if (texture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
     }
 }
 

@@ -23,6 +23,9 @@ public:
     void ensureView(int width, int height, int samples, bool windowDepth);
     // Makes the shadow map and the still casters' map `size` pixels square; 0 frees them.
     void ensureShadow(int size);
+    // Compares with the driver's bilinear filter (edges soft across a texel) or texel by texel
+    // (hard edges, a quarter of the reads).
+    void setShadowFilter(bool smooth);
     // Copies the still casters' map into the shadow map; false when the driver cannot copy depth.
     bool restoreShadow() const;
 
@@ -58,6 +61,7 @@ private:
     GLuint resolveColor_ = 0;
     GLuint resolveDepth_ = 0;
     int shadowSize_ = 0;
+    bool shadowSmooth_ = true;
     GLuint shadowFbo_ = 0;
     GLuint shadowDepth_ = 0;
     GLuint stillFbo_ = 0;

@@ -120,6 +120,8 @@ ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::
     q.mapSize = levelIndex >= 2 ? 2048 : 1024;
     q.taps = levelIndex >= 3 ? 2 : (levelIndex >= 2 ? 1 : 0);
     q.radius = levelIndex >= 3 ? 70.0f : 45.0f;
+    // Below High the shadows' edges are hard: a software rasteriser reads each texel one by one.
+    q.smooth = levelIndex >= 2;
     return q;
 }
 
@@ -221,6 +223,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     Mat4 shadowMatrix;
     if (frame.camera && shadowLight >= 0 && sq.mapSize > 0) {
         targets_.ensureShadow(sq.mapSize);
+        targets_.setShadowFilter(sq.smooth);
         drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction, shadowMatrix);
         // A software rasteriser draws the map while the meshes are set up (see drawMeshes).
         if (softwareRasteriser_) {

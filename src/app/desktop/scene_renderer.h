@@ -26,6 +26,7 @@ namespace app::desktop {
 struct ShadowQuality {
     int mapSize = 0;       // pixels square; 0: no shadows
     int taps = 0;          // filter radius in texels: (2 taps + 1)^2 comparisons
+    bool smooth = true;    // each comparison filtered across four texels; else hard edges
     float radius = 45;     // m around the camera's view that the map covers
 };
 ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level);
