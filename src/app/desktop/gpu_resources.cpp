@@ -18,9 +18,10 @@ struct Vertex {
     float uv[2];
 };
 
-// Trilinear filtering without anisotropy (mipmap levels unblended below High, see setMipmapBlend):
-// software rasterisers pay for every extra sample.
-GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps) {
+// Smooth mipmapped textures take `smoothMinFilter` (trilinear, or its levels unblended below High:
+// see setMipmapBlend); no anisotropy, as software rasterisers pay for every extra sample.
+GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps,
+                   GLint smoothMinFilter = GL_LINEAR_MIPMAP_LINEAR) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -32,7 +33,7 @@ GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? smoothMinFilter : GL_NEAREST_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
@@ -156,12 +157,9 @@ GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) 
         const auto& img = texture->image;
         bool linear = texture->filter == platform::TextureFilter::Linear;
         slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat,
-                              linear, texture->mipmaps);
+                              linear, texture->mipmaps, smoothMinFilter());
         slot.owner = texture;
         slot.smoothMipmaps = linear && texture->mipmaps;
-        if (slot.smoothMipmaps) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
-        }
     }
     return slot.id;
 }
@@ -191,10 +189,9 @@ GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
         if (slot.id) {
             glDeleteTextures(1, &slot.id);
         }
-        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true);
+        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true, smoothMinFilter());
         slot.owner = sprite;
         slot.smoothMipmaps = true;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
     }
     return slot.id;
 }

@@ -116,20 +116,6 @@ void RenderTargets::ensureShadow(int size) {
         // 16 bits are millimetres over the light's box, far finer than the comparison's bias, and
         // half the memory to copy from the still map each frame and to read back per pixel.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-    };
-    depthTarget(stillDepth_, stillFbo_);
-    depthTarget(shadowDepth_, shadowFbo_);
-    // Either map may be sampled: the still one alone while nothing that casts moves.
-    for (GLuint texture : {stillDepth_, shadowDepth_}) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        GLint filter = shadowSmooth_ ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         // Beyond the map's edge the border's far depth compares as lit.
         const GLfloat far[4] = {1, 1, 1, 1};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -137,15 +123,28 @@ void RenderTargets::ensureShadow(int size) {
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    }
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    };
+    // Either map may be sampled (the still one alone while nothing that casts moves): both are
+    // set up alike.
+    depthTarget(stillDepth_, stillFbo_);
+    depthTarget(shadowDepth_, shadowFbo_);
+    applyShadowFilter();
 }
 
 void RenderTargets::setShadowFilter(bool smooth) {
-    if (smooth == shadowSmooth_) {
-        return;
+    if (smooth != shadowSmooth_) {
+        shadowSmooth_ = smooth;
+        applyShadowFilter();
     }
-    shadowSmooth_ = smooth;
-    GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+}
+
+void RenderTargets::applyShadowFilter() const {
+    GLint filter = shadowSmooth_ ? GL_LINEAR : GL_NEAREST;
     for (GLuint texture : {stillDepth_, shadowDepth_}) {
         if (texture) {
             glBindTexture(GL_TEXTURE_2D, texture);

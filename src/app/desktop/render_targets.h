@@ -49,6 +49,7 @@ public:
 private:
     void freeView();
     void freeShadow();
+    void applyShadowFilter() const;
 
     int width_ = 0;
     int height_ = 0;

@@ -70,6 +70,9 @@ Mat4 normalMatrix(const Mat4& m) {
     return r;
 }
 
+// A row of the view's rotation: the camera's right (0), up (1) and forward (2) axes in the world.
+Vec3 viewAxis(const Mat4& view, int row) { return {view.at(row, 0), view.at(row, 1), view.at(row, 2)}; }
+
 float maxScale(const Mat4& m) {
     auto column = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.length(); };
     return std::max({column(0), column(1), column(2)});
@@ -252,11 +255,11 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         Mat4 viewProjection = projection * frame.view;
         collectMeshes(frame, viewProjection);
         if (skyFirst) {
-            drawSky(frame, count > 0 ? directional[0] : -1, false);
+            drawSky(frame, projection, count > 0 ? directional[0] : -1, false);
         }
         drawMeshes(frame, viewProjection, shadowMatrix, shadowLight, sq.taps, directional, count);
         if (sky && !skyFirst) {
-            drawSky(frame, count > 0 ? directional[0] : -1, true);
+            drawSky(frame, projection, count > 0 ? directional[0] : -1, true);
         }
     }
     if (targets_.direct()) {
@@ -298,7 +301,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
 
 void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const Vec3& lightDir,
                                   Mat4& shadowMatrix) {
-    Vec3 forward{frame.view.at(2, 0), frame.view.at(2, 1), frame.view.at(2, 2)};
+    Vec3 forward = viewAxis(frame.view, 2);
     float radius = std::min(q.radius, frame.farPlane);
     Vec3 centre = frame.cameraPosition + forward * (radius * 0.75f);
     Vec3 towards = lightDir.normalized();
@@ -422,7 +425,7 @@ void SceneRenderer::drawCasters(const platform::RenderFrame& frame, const Mat4& 
     }
 }
 
-void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bool behindMeshes) {
+void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& projection, int sunLight, bool behindMeshes) {
     const platform::Material& sky = *frame.sky;
     float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
     float t = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
@@ -438,9 +441,9 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bo
     const auto& s = frame.settings;
     SkyGridView grid;
     grid.eye = frame.cameraPosition;
-    grid.forward = Vec3{v.at(2, 0), v.at(2, 1), v.at(2, 2)};
-    grid.right = Vec3{v.at(0, 0), v.at(0, 1), v.at(0, 2)} * (t * aspect);
-    grid.up = Vec3{v.at(1, 0), v.at(1, 1), v.at(1, 2)} * t;
+    grid.forward = viewAxis(v, 2);
+    grid.right = viewAxis(v, 0) * (t * aspect);
+    grid.up = viewAxis(v, 1) * t;
     grid.nearPlane = frame.nearPlane;
     grid.farPlane = frame.farPlane;
     auto prepare = [&](const GlProgram& program) {
@@ -506,7 +509,6 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, int sunLight, bo
         prepare(sunDisc_);
         Mat4 rotation = v;
         rotation.at(0, 3) = rotation.at(1, 3) = rotation.at(2, 3) = 0;
-        Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         sunDisc_.set("uSkyViewProjection", projection * rotation);
         sunDisc_.set("uDiscSize", kSunDiscSize);
         glEnable(GL_BLEND);
@@ -592,7 +594,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         p.set("uViewProjection", viewProjection);
         p.set("uShadowMatrix", shadowMatrix);
         p.set("uCameraPosition", frame.cameraPosition);
-        p.set("uCameraForward", Vec3{frame.view.at(2, 0), frame.view.at(2, 1), frame.view.at(2, 2)});
+        p.set("uCameraForward", viewAxis(frame.view, 2));
         p.set("uSkyAmbient", ambient * 1.15f);
         p.set("uGroundAmbient", Vec3::scale(ambient, Vec3{0.62f, 0.58f, 0.52f}));
         p.set("uLightCount", count);

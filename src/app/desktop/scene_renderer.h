@@ -81,7 +81,8 @@ private:
     void drawCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix, bool still);
     // `behindMeshes`: drawn after them, at the far plane where nothing covers it; else before
     // them, everywhere.
-    void drawSky(const platform::RenderFrame& frame, int sunLight, bool behindMeshes);
+    void drawSky(const platform::RenderFrame& frame, const platform::Mat4& projection, int sunLight,
+                 bool behindMeshes);
     // The meshes in view, opaque ones near to far, see-through ones far to near.
     void collectMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection);
     // The flat tops among the opaque meshes in view, the largest first.
