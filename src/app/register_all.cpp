@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "economy/register_types.h"
 #include "gameplay/register_types.h"
+#include "garage/register_types.h"
 #include "menus/register_types.h"
 #include "objectives/register_types.h"
 #include "platform/anim/register_types.h"
@@ -27,6 +28,7 @@ void registerAllTypes() {
     objectives::registerObjectivesTypes();
     results::registerResultsTypes();
     menus::registerMenusTypes();
+    garage::registerGarageTypes();
 }
 
 }  // namespace app
