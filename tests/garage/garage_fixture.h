@@ -86,7 +86,9 @@ protected:
 
     // Loads the scene with these records and cash, runs its first frame (the records load) and
     // opens the garage screen.
+    // A save file of an earlier open is removed first, so the scene's records are what loads.
     void open(std::vector<std::shared_ptr<VehicleInfo>> records, int cash) {
+        std::filesystem::remove(dir / "vehiclesInfo.dat");
         platform::prefs().setInt("Cash", cash);
         world.registerScene("Selection", [this, records](platform::World& w, std::string&) {
             build(w, records);
@@ -168,6 +170,11 @@ protected:
         return b;
     }
 
+    // Opens the upgrade panel and lets its buttons reach their start.
+    void openPanel() {
+        selection->upgradeDialogue->ShowDialogue();
+        world.step(kFrame);
+    }
     // Presses an upgrade panel button as the player would.
     void press(VehicleUpgrade::UpgradeType type) { upgrades[static_cast<std::size_t>(type)]->m_Button->Press(); }
     void tap(platform::Key key) {

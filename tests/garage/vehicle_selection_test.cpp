@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "garage_fixture.h"
 
 namespace {
@@ -170,12 +172,12 @@ TEST_F(Garage, GoingOnStoresTheShownVehicleOnlyWhenItIsUnlocked) {
 
     struct Case {
         const char* how;
-        void (*go)(Garage&);
+        std::function<void()> go;
     };
     const Case ways[] = {
-        {"Select", [](Garage& g) { g.selection->Select(); }},
-        {"Next", [](Garage& g) { g.selection->Next(); }},
-        {"Return", [](Garage& g) { g.tap(Key::Return); }},
+        {"Select", [this] { selection->Select(); }},
+        {"Next", [this] { selection->Next(); }},
+        {"Return", [this] { tap(Key::Return); }},
     };
     for (const Case& way : ways) {
         SCOPED_TRACE(way.how);
@@ -183,7 +185,7 @@ TEST_F(Garage, GoingOnStoresTheShownVehicleOnlyWhenItIsUnlocked) {
         menu->ShowVehicleSelection();
         selection->RightArrowButtonFunction();
         ASSERT_EQ(selection->selectedVehicle, 2);
-        way.go(*this);
+        way.go();
         EXPECT_TRUE(levelList->activeSelf());
         EXPECT_EQ(platform::prefs().getInt("Vehicle"), 3);
         menu->ShowVehicleSelection();

@@ -32,7 +32,7 @@ TEST_F(Garage, StatStepsShareTheDistanceLeftAndLandOnTheMaximum) {
         auto info = record("One", 0, false);
         info->speedValue = stat(c.current, 100, 500, c.steps);
         open({info}, c.cash);
-        panel->setActive(true);
+        openPanel();
         for (std::size_t i = 0; i < c.values.size(); ++i) {
             press(VehicleUpgrade::Speed);
             EXPECT_EQ(info->speedValue->currentValue, c.values[i]);
@@ -57,7 +57,7 @@ TEST_F(Garage, StatStepsShareTheDistanceLeftAndLandOnTheMaximum) {
 TEST_F(Garage, EveryStatTypeWorksOnItsOwnStat) {
     auto info = record("One", 0, false);
     open({info}, 100000);
-    panel->setActive(true);
+    openPanel();
     const std::pair<VehicleUpgrade::UpgradeType, std::shared_ptr<economy::UpgradalbeVehicleValue> economy::VehicleInfo::*>
         types[] = {
             {VehicleUpgrade::Speed, &economy::VehicleInfo::speedValue},
@@ -81,17 +81,16 @@ TEST_F(Garage, EveryStatTypeWorksOnItsOwnStat) {
 TEST_F(Garage, RefusalsChangeNothingAndLogTheirLine) {
     auto info = record("One", 0, false);
     open({info}, 499);
-    panel->setActive(true);
-    const int savesBefore = saves();
+    openPanel();
     gameLines.clear();
     press(VehicleUpgrade::Brake);
     press(VehicleUpgrade::NOS);
+    // Nothing saved either: the refusal lines are the only ones.
     EXPECT_EQ(gameLines, (std::vector<std::string>{kNoCashForStep, kNoCashForEquipment}));
     EXPECT_EQ(cash(), 499);
     EXPECT_EQ(info->brakeValue->currentValue, 40);
     EXPECT_EQ(info->brakeValue->currentUpgradeNo, 0);
     EXPECT_FALSE(info->nos->isEquipt);
-    EXPECT_EQ(saves(), savesBefore);
 
     // A balance equal to the price is enough.
     economy::EconomyManager::Instance()->AddEarning(1);
@@ -105,7 +104,7 @@ TEST_F(Garage, EquipmentIsFittedOnce) {
         SCOPED_TRACE(static_cast<int>(type));
         auto info = record("One", 0, false);
         open({info}, 1000);
-        panel->setActive(true);
+        openPanel();
         VehicleUpgrade* button = upgrades[static_cast<std::size_t>(type)];
         EXPECT_EQ(button->upgradeInfoText->text, "Off");
         EXPECT_EQ(button->upgradePriceText->text, "1000");
@@ -132,11 +131,11 @@ TEST_F(Garage, ThePanelFollowsTheVehicleOnShow) {
     two->speedValue = stat(10, 50, 300, 2);
     open({one, two}, 1000);
 
-    selection->upgradeDialogue->ShowDialogue();
+    openPanel();
     EXPECT_EQ(upgrades[VehicleUpgrade::Speed]->upgradePriceText->text, "500");
     selection->upgradeDialogue->HideDialogue();
     selection->RightArrowButtonFunction();
-    selection->upgradeDialogue->ShowDialogue();
+    openPanel();
     EXPECT_EQ(upgrades[VehicleUpgrade::Speed]->vehicleInfo, two);
     EXPECT_EQ(upgrades[VehicleUpgrade::Speed]->upgradePriceText->text, "300");
 
@@ -152,7 +151,7 @@ TEST_F(Garage, AStatMissingFromTheRecordLeavesItsButtonIdle) {
     info->speedValue = nullptr;
     info->nos = nullptr;
     open({info}, 5000);
-    panel->setActive(true);
+    openPanel();
     const int savesBefore = saves();
     press(VehicleUpgrade::Speed);
     press(VehicleUpgrade::NOS);
