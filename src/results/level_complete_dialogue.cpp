@@ -8,6 +8,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "results/stars_fx.h"
+#include "widgets/i_count_animation.h"
 
 namespace results {
 namespace {
@@ -32,6 +33,15 @@ void show(const platform::Ref<platform::Object>& o) {
 void setText(const platform::Ref<platform::Label>& label, const std::string& text) {
     if (label) {
         label->text = text;
+    }
+}
+
+// A row's number counts up from 0 to what was just written into its label.
+void countUp(const platform::Ref<platform::Label>& label) {
+    if (label) {
+        if (auto* count = label->getComponent<widgets::iCountAnimation>()) {
+            count->GetNumber();
+        }
     }
 }
 
@@ -69,6 +79,9 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     }
     CalculatePoints(levelManager);
     UpdateUI();
+    countUp(earningText);
+    countUp(bonusText);
+    countUp(totalText);
 }
 
 void LevelCompleteDialogue::CalculatePoints(LevelManager* levelManager) {
