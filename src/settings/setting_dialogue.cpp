@@ -81,7 +81,7 @@ void SettingDialogue::UpdateUI() {
     }
     showSensitivity(percent);
     if (calibrationText) {
-        calibrationText->text = prefs.has(TiltSettings::kLevelKey) ? "Calibrated" : "Hold the device as you play";
+        calibrationText->text = prefs.has(TiltSettings::kLevelKey) ? "Calibrated" : "Hold the phone as you play";
     }
 }
 
