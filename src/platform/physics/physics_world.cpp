@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
@@ -51,8 +52,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get())) {
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
     dynamics_->setGravity(bullet::toBt(gravity_));
 }
 
@@ -67,6 +67,10 @@ PhysicsWorld::~PhysicsWorld() {
         rb->physics_ = nullptr;
     }
 }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *dynamics_; }
+
+void PhysicsWorld::setRecomputeStaticBounds(bool on) { dynamics_->setRecomputeStaticBounds(on); }
 
 void PhysicsWorld::setGravity(Vec3 g) {
     if (!bullet::finite(g)) {
@@ -215,6 +219,7 @@ void PhysicsWorld::bind(Collider& c) {
         mask = kSensorMask;
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o.setUserIndex2(DynamicsWorld::kStaticMoved);
         if (c.isTrigger) {
             group = kStaticTrigger;
             mask = kStaticTriggerMask;
@@ -414,6 +419,9 @@ void PhysicsWorld::syncTransforms() {
         btTransform pose = colliderPose(*c);
         c->own_->setWorldTransform(pose);
         c->own_->setInterpolationWorldTransform(pose);
+        if (c->own_->getUserIndex2() == DynamicsWorld::kStaticPinned) {
+            c->own_->setUserIndex2(DynamicsWorld::kStaticMoved);
+        }
         markAabbStale(*c->own_);
     }
 
@@ -550,7 +558,8 @@ void PhysicsWorld::onFixedStep(float dt) {
     for (Rigidbody* rb : bodies_) {
         applyBodyInputs(*rb, dt);
     }
-    // The step recomputes every bounding box before it looks for contacts.
+    // The step recomputes the bounding boxes of what moves (and of moved static colliders) before
+    // it looks for contacts.
     dynamics_->stepSimulation(dt, 0, dt);
     staleAabbs_.clear();
     ++steps_;
@@ -610,8 +619,11 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             if (!a || !b || a == b || (a->owner_ && a->owner_ == b->owner_)) {
                 continue;
             }
+            // Bullet's normal points from the second object towards the first.
+            Vec3 normal = bullet::fromBt(pt.m_normalWorldOnB);
             if (a->serial_ > b->serial_) {
                 std::swap(a, b);
+                normal = -normal;
             }
             Pair p;
             p.serialA = a->serial_;
@@ -620,6 +632,7 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             p.b = b;
             p.trigger = trigger;
             p.point = bullet::fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+            p.normal = normal;
             out.push_back(p);
             // Every point of a manifold belongs to the same two shapes.
             break;
@@ -683,7 +696,8 @@ void PhysicsWorld::deliverExit(Collider& self, Collider& other) {
 }
 
 void PhysicsWorld::deliverCollision(Collider& self, Collider& other, const Pair& p) {
-    Collision hit{&other, p.relativeSpeed, p.point};
+    Vec3 normal = &self == p.a ? p.normal : -p.normal;
+    Collision hit{&other, p.relativeSpeed, p.point, normal, p.normalSpeed};
     world_.sendCollision(self.object(), hit);
     if (Object* o = bodyObject(self); o && usable(&self) && usable(&other)) {
         world_.sendCollision(*o, hit);
@@ -726,7 +740,9 @@ void PhysicsWorld::dispatch(const std::vector<Pair>& current) {
     }
     for (Pair& p : enters) {
         if (!p.trigger && usable(p.a) && usable(p.b)) {
-            p.relativeSpeed = (surfaceVelocity(*p.a, p.point) - surfaceVelocity(*p.b, p.point)).length();
+            Vec3 relative = surfaceVelocity(*p.a, p.point) - surfaceVelocity(*p.b, p.point);
+            p.relativeSpeed = relative.length();
+            p.normalSpeed = std::fabs(dot(relative, p.normal));
         }
         for (int side = 0; side < 2; ++side) {
             if (!usable(p.a) || !usable(p.b)) {
