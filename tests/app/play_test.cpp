@@ -52,6 +52,11 @@ TEST_F(Play, AutopilotWinsLevelOneAndNextOpensLevelTwo) {
     EXPECT_NE(output.find("52"), std::string::npos) << "the result's total stays in the store: " << output;
 }
 
+TEST_F(Play, TheResultRowsSlideInAndCountUpWhileThePanelIsPaused) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    EXPECT_EQ(playScript("result_counts_while_paused.txt", true), 0) << output;
+}
+
 TEST_F(Play, EachPauseShowsAnInterstitial) {
     EXPECT_EQ(playScript("pause_twice.txt", true), 0) << output;
 }
