@@ -43,6 +43,8 @@ protected:
 
 TEST_F(GaragePlay, ABoughtAndUpgradedVehicleSurvivesARestartAndPlays) {
     ASSERT_EQ(run("prefs set Cash int 20000"), 0) << output;
+    // A player who has been through the settings dialogue once: it does not open by itself.
+    ASSERT_EQ(run("prefs set ShowSettingDialogue int 1"), 0) << output;
     ASSERT_EQ(menuScript("garage_buy_and_upgrade.txt"), 0) << output;
 
     // The save file holds the purchase and the two steps.
