@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "run_binary.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,7 @@ protected:
 
     // The exit status of the binary with `args`; its output goes to `output`.
     int run(const std::string& args) {
-        std::string cmd = quoted(NY_BINARY) + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
+        std::string cmd = nytest::binaryCommand() + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) {
             return -1;
