@@ -8,6 +8,7 @@
 #include "platform/vehicle/flip_back.h"
 #include "platform/vehicle/ground_surface.h"
 #include "platform/vehicle/mobile_input.h"
+#include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/speedometer.h"
 #include "platform/vehicle/stunt_popup.h"
 #include "platform/vehicle/stunt_detector.h"
@@ -33,6 +34,7 @@ void registerVehicleTypes() {
     types().add<StuntPopup>();
     types().add<CameraShake>();
     types().add<CrashEffects>();
+    types().add<SkidMarks>();
 }
 
 }  // namespace platform::vehicle

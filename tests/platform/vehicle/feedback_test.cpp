@@ -6,6 +6,7 @@
 #include "platform/ui/register_types.h"
 #include "platform/vehicle/camera_shake.h"
 #include "platform/vehicle/crash_effects.h"
+#include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/speedometer.h"
 #include "platform/vehicle/stunt_popup.h"
 #include "platform/vehicle/vehicle_test_context.h"
@@ -107,6 +108,26 @@ TEST(CameraShake, AKnockShakesTheViewForAMomentAndThrowsSparks) {
     EXPECT_EQ(f.shake->amplitude(), 0);
     EXPECT_EQ(f.camera->shakeOffset.length(), 0);
     EXPECT_EQ(f.sparks->liveSparks(), 0);
+}
+
+// Sliding tyres leave marks on the ground; rolling ones do not.
+TEST(SkidMarks, SlidingTyresMarkTheGroundRollingOnesDoNot) {
+    Feedback f;
+    auto* marks = f.car->addComponent<vehicle::SkidMarks>();
+    f.frames(1);
+    f.body().velocity = f.car->forward() * 20;
+    f.simulate(1);
+    EXPECT_EQ(marks->marksOnGround(), 0) << "rolling straight";
+    f.pad->HandbrakeDown();
+    f.pad->SetSteer(0.6f);
+    f.simulate(1);
+    EXPECT_GT(marks->marksOnGround(), 8);
+    int laid = marks->marksOnGround();
+    f.pad->HandbrakeUp();
+    f.pad->SetSteer(0);
+    f.pad->BrakeDown();
+    f.simulate(3);
+    EXPECT_GE(marks->marksOnGround(), laid) << "marks stay where they were laid";
 }
 
 }  // namespace
