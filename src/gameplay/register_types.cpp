@@ -2,7 +2,7 @@
 
 #include "gameplay/car.h"
 #include "gameplay/driving_line.h"
-#include "gameplay/follow_camera.h"
+#include "gameplay/player_smooth_follow.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
@@ -21,7 +21,7 @@ void registerGameplayTypes() {
     t.add<UiManager>();
     t.add<TestMode>();
     t.add<DrivingLine>();
-    t.add<FollowCamera>();
+    t.add<PlayerSmoothFollow>();
 }
 
 }  // namespace gameplay
