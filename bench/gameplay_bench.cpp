@@ -1,6 +1,8 @@
 // The gameplay scene headless on one core: loading "Game Play", a whole frame with the autopilot
-// driving level 3 (physics and every component), and a bare Bullet step of the same world. Also
-// counts the allocations of a frame once the level runs.
+// driving level 5 (physics and every component), and a bare Bullet step of the same world as
+// Bullet steps it by default (every bounding box recomputed). The frame is also timed with the
+// static colliders' boxes recomputed each step, as the physics layer used to. Also counts the
+// allocations of a frame once the level runs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -29,12 +31,17 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int32_t kLevel = 5;
 
 // One game with its assets loaded and the ads started, shared by every benchmark.
 app::Game& game() {
@@ -69,16 +76,19 @@ void playLevel(int32_t level) {
 }
 
 void LoadGamePlay(benchmark::State& state) {
-    playLevel(3);
+    playLevel(kLevel);
     for (auto _ : state) {
         game().world().loadSceneNow("Game Play");
     }
 }
 BENCHMARK(LoadGamePlay)->Unit(benchmark::kMillisecond);
 
+// state.range(0): 1 recomputes the static colliders' boxes every step.
 void GamePlayFrame(benchmark::State& state) {
-    playLevel(3);
+    playLevel(kLevel);
     platform::World& world = game().world();
+    bool recompute = state.range(0) != 0;
+    platform::PhysicsWorld::of(world).setRecomputeStaticBounds(recompute);
     for (int i = 0; i < 30; ++i) {
         world.step(kFrame);  // past the first frames, with their starts and first loads
     }
@@ -88,7 +98,8 @@ void GamePlayFrame(benchmark::State& state) {
         auto* gm = world.findFirst<gameplay::GameManager>();
         if (!gm || gm->UpdatePause) {
             state.PauseTiming();
-            playLevel(3);
+            playLevel(kLevel);
+            platform::PhysicsWorld::of(world).setRecomputeStaticBounds(recompute);
             for (int i = 0; i < 30; ++i) {
                 world.step(kFrame);
             }
@@ -102,18 +113,20 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(GamePlayFrame);
+BENCHMARK(GamePlayFrame)->ArgName("recomputeStaticBounds")->Arg(0)->Arg(1);
 
 void BareBulletStep(benchmark::State& state) {
-    playLevel(3);
+    playLevel(kLevel);
     platform::World& world = game().world();
     for (int i = 0; i < 30; ++i) {
         world.step(kFrame);
     }
+    platform::PhysicsWorld::of(world).setRecomputeStaticBounds(true);
     btDiscreteDynamicsWorld& bullet = platform::PhysicsWorld::of(world).bulletWorld();
     for (auto _ : state) {
         bullet.stepSimulation(kFrame, 0, kFrame);
     }
+    platform::PhysicsWorld::of(world).setRecomputeStaticBounds(false);
 }
 BENCHMARK(BareBulletStep);
 

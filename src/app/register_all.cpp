@@ -1,5 +1,6 @@
 #include "ads/register_types.h"
 #include "app/game.h"
+#include "dialogue/register_types.h"
 #include "economy/register_types.h"
 #include "gameplay/register_types.h"
 #include "menus/register_types.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/register_types.h"
 #include "platform/vehicle/vehicle_types.h"
 #include "results/register_types.h"
+#include "widgets/register_types.h"
 
 namespace app {
 
@@ -21,6 +23,8 @@ void registerAllTypes() {
     platform::registerUiTypes();
     platform::registerPhysicsTypes();
     platform::vehicle::registerVehicleTypes();
+    widgets::registerWidgetsTypes();
+    dialogue::registerDialogueTypes();
     economy::registerEconomyTypes();
     ads::registerAdsTypes();
     gameplay::registerGameplayTypes();

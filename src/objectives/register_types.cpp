@@ -6,6 +6,7 @@
 #include "objectives/reset_manager.h"
 #include "objectives/road_rules.h"
 #include "objectives/tasks.h"
+#include "objectives/ticket_zones.h"
 
 namespace objectives {
 
@@ -18,6 +19,8 @@ void registerObjectivesTypes() {
     t.add<ResetPoint>();
     t.add<ResetManager>();
     t.add<GameOverTriger>();
+    t.add<SignalArea>();
+    t.add<SpeedLimitArea>();
     t.add<TurnArea>();
     t.add<Parking>();
     t.add<ParkingProgress>();

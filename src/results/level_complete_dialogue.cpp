@@ -11,6 +11,7 @@
 #include "platform/ui/label.h"
 #include "results/game_over_stars.h"
 #include "results/stars_fx.h"
+#include "widgets/i_count_animation.h"
 
 namespace results {
 namespace {
@@ -35,6 +36,15 @@ void show(const platform::Ref<platform::Object>& o) {
 void setText(const platform::Ref<platform::Label>& label, const std::string& text) {
     if (label) {
         label->text = text;
+    }
+}
+
+// A row's number counts up from 0 to what was just written into its label.
+void countUp(const platform::Ref<platform::Label>& label) {
+    if (label) {
+        if (auto* count = label->getComponent<widgets::iCountAnimation>()) {
+            count->GetNumber();
+        }
     }
 }
 
@@ -88,6 +98,10 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     }
     CalculatePoints(levelManager);
     UpdateUI();
+    countUp(earningText);
+    countUp(bonusText);
+    countUp(coinsText);
+    countUp(totalText);
     int32_t rating = resultRating(levelManager->levelStatus, gameplay::GameManager::Instance()->remaningTime,
                                   levelManager->totalTime);
     stars = starsForRating(rating);

@@ -96,7 +96,7 @@ TEST(Runner, DumpPrintsTheLoadedScenesOnStandardOutput) {
     std::string script = data.write("dump.txt", "wait 1 frames\ndump\nquit\n");
     auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"path\": \"MenuCanvas/Play\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"path\": \"MenuCanvas/Main Menu/Play Button\""), std::string::npos);
     EXPECT_NE(r.out.find("\"text\": \"Play\""), std::string::npos);
     EXPECT_EQ(r.out.find("[info]"), std::string::npos) << "log lines stay on standard error";
 }

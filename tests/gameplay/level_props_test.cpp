@@ -1,9 +1,12 @@
 #include <memory>
 
+#include "dialogue/dialogue_manager.h"
 #include "gameplay_fixture.h"
 #include "objectives/level_props.h"
 #include "objectives/road_rules.h"
 #include "objectives/tasks.h"
+#include "objectives/ticket_zones.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/animation.h"
 #include "platform/physics/rigidbody.h"
 
@@ -26,6 +29,41 @@ BoxCollider* colliderTagged(World& w, const char* tag) {
     Object* o = w.createObject(std::string(tag) + " Object");
     o->setTag(tag);
     return o->addComponent<BoxCollider>();
+}
+
+TEST_F(LevelProps, SignalZoneHandsATicketAtEveryEntry) {
+    struct Case {
+        const char* storedName;  // null: nothing stored
+        const char* ticket;
+    } cases[] = {{nullptr, "Name : Player\nViolation : Speed Limit\nFine : $ 200"},
+                 {"Ana", "Name : Ana\nViolation : Speed Limit\nFine : $ 200"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticket);
+        platform::installPrefs(nullptr);
+        if (c.storedName) {
+            prefs().setString("Name", c.storedName);
+        }
+        load();
+        Object* boxObject = world.createObject("Ticket Box");
+        boxObject->addComponent<Animator>();
+        auto* box = boxObject->addComponent<dialogue::DialogueManager>();
+        box->dialogueText = world.createObject("Text", boxObject)->addComponent<Label>();
+        Object* zone = world.createObject("Signal");
+        zone->addComponent<objectives::SignalArea>()->signalTicketDialogue = box;
+        Object* limit = world.createObject("Speed Limit");
+        limit->addComponent<objectives::SpeedLimitArea>()->speedTicketDialogue = box;
+        step();
+        world.sendTriggerEnter(*zone, *colliderTagged(world, "Body Collider"));
+        world.sendTriggerEnter(*limit, *gm->vehicle->find("CarCollider")->getComponent<BoxCollider>());
+        EXPECT_FALSE(box->showMessage) << "only the signal zone, only for \"Car\"";
+        for (int entry = 0; entry < 2; ++entry) {
+            drive(zone);
+            EXPECT_TRUE(box->showMessage);
+            EXPECT_EQ(box->message, c.ticket);
+            box->HideDialogue();
+        }
+        EXPECT_EQ(prefs().getInt("Cash"), 0) << "the fine exists only on paper";
+    }
 }
 
 TEST_F(LevelProps, ParkingSwapsMarkerForBarWhileTheCarIsInTheSpot) {

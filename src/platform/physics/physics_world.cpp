@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/dynamics_world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace platform {
@@ -51,8 +52,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                          config_.get())) {
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
     dynamics_->setGravity(bullet::toBt(gravity_));
 }
 
@@ -67,6 +67,10 @@ PhysicsWorld::~PhysicsWorld() {
         rb->physics_ = nullptr;
     }
 }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *dynamics_; }
+
+void PhysicsWorld::setRecomputeStaticBounds(bool on) { dynamics_->setRecomputeStaticBounds(on); }
 
 void PhysicsWorld::setGravity(Vec3 g) {
     if (!bullet::finite(g)) {
@@ -215,6 +219,7 @@ void PhysicsWorld::bind(Collider& c) {
         mask = kSensorMask;
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        o.setUserIndex2(DynamicsWorld::kStaticMoved);
         if (c.isTrigger) {
             group = kStaticTrigger;
             mask = kStaticTriggerMask;
@@ -414,6 +419,9 @@ void PhysicsWorld::syncTransforms() {
         btTransform pose = colliderPose(*c);
         c->own_->setWorldTransform(pose);
         c->own_->setInterpolationWorldTransform(pose);
+        if (c->own_->getUserIndex2() == DynamicsWorld::kStaticPinned) {
+            c->own_->setUserIndex2(DynamicsWorld::kStaticMoved);
+        }
         markAabbStale(*c->own_);
     }
 
@@ -550,7 +558,8 @@ void PhysicsWorld::onFixedStep(float dt) {
     for (Rigidbody* rb : bodies_) {
         applyBodyInputs(*rb, dt);
     }
-    // The step recomputes every bounding box before it looks for contacts.
+    // The step recomputes the bounding boxes of what moves (and of moved static colliders) before
+    // it looks for contacts.
     dynamics_->stepSimulation(dt, 0, dt);
     staleAabbs_.clear();
     ++steps_;

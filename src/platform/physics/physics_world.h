@@ -8,7 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collision.h"
 
-class btBroadphaseInterface;
+struct btDbvtBroadphase;
 class btCollisionObject;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -18,6 +18,7 @@ class btSequentialImpulseConstraintSolver;
 namespace platform {
 
 class Collider;
+class DynamicsWorld;
 class Object;
 class Rigidbody;
 
@@ -69,7 +70,11 @@ public:
 
     int64_t stepCount() const { return steps_; }
     // The Bullet world underneath, for benchmarks that step it bare beside this layer.
-    btDiscreteDynamicsWorld& bulletWorld() { return *dynamics_; }
+    btDiscreteDynamicsWorld& bulletWorld();
+    // Every step recomputes the bounding box of every static collider, as a plain Bullet step does.
+    // Off by default: the boxes are set when a collider is added or moved, with bit-identical
+    // results. For benchmarks and for tests that compare the two.
+    void setRecomputeStaticBounds(bool on);
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
     // The number of trigger and solid contacts that were touching after the last step.
@@ -119,9 +124,9 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<DynamicsWorld> dynamics_;
     std::vector<Collider*> colliders_;  // in serial order
     std::vector<Rigidbody*> bodies_;    // in serial order
     std::vector<PhysicsStepListener*> listeners_;

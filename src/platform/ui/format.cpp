@@ -89,6 +89,10 @@ bool setLocale(std::string_view name) {
     return false;
 }
 
+const NumberLocale& invariantLocale() {
+    return knownLocales()[3];
+}
+
 std::string integer(int64_t value) {
     return std::to_string(value);
 }
@@ -150,7 +154,10 @@ std::string general(float value) {
 }
 
 std::optional<double> parseNumber(std::string_view text) {
-    const NumberLocale& l = locale();
+    return parseNumber(text, locale());
+}
+
+std::optional<double> parseNumber(std::string_view text, const NumberLocale& l) {
     size_t i = 0;
     size_t n = text.size();
     while (i < n && isBlank(text[i])) {

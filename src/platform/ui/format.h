@@ -23,6 +23,8 @@ struct NumberLocale {
 const NumberLocale& locale();
 // Switches to a known locale ("en", "de", "fr", "invariant"); false, and no change, for others.
 bool setLocale(std::string_view name);
+// The locale of numbers that are the same on every device: "." and ",".
+const NumberLocale& invariantLocale();
 
 // Plain decimal digits, a minus sign for negatives, no grouping: "-12345".
 std::string integer(int64_t value);
@@ -43,5 +45,7 @@ std::string general(float value);
 // group separators in the whole part, one decimal separator. No exponent, no currency. Empty when
 // the text is not such a number or does not fit a double.
 std::optional<double> parseNumber(std::string_view text);
+// The same in a given locale.
+std::optional<double> parseNumber(std::string_view text, const NumberLocale& in);
 
 }  // namespace platform::format

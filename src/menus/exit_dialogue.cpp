@@ -1,0 +1,41 @@
+#include "menus/exit_dialogue.h"
+
+#include "ads/ads.h"
+#include "ads/orvex_ads.h"
+#include "menus/panel.h"
+#include "platform/services/quit.h"
+
+namespace menus {
+
+void ExitDialogue::onFrame() {
+    if (world().input().released(platform::Key::Escape)) {
+        ShowDialogue();
+    }
+}
+
+void ExitDialogue::ShowDialogue() {
+    setShown(dialogue, true);
+    if (ads::Ads::instance && ads::Ads::instance->orvex) {
+        ads::Ads::instance->orvex->ShowInterstitial();
+    }
+}
+
+void ExitDialogue::HideDialogue() { setShown(dialogue, false); }
+
+void ExitDialogue::Exit() {
+    HideDialogue();
+    platform::requestQuit();
+}
+
+void ExitDialogue::No() { HideDialogue(); }
+
+platform::Reflect<ExitDialogue> ExitDialogue::reflect() {
+    return platform::Reflect<ExitDialogue>("ExitDialogue")
+        .field("dialogue", &ExitDialogue::dialogue)
+        .method("ShowDialogue", &ExitDialogue::ShowDialogue)
+        .method("HideDialogue", &ExitDialogue::HideDialogue)
+        .method("Exit", &ExitDialogue::Exit)
+        .method("No", &ExitDialogue::No);
+}
+
+}  // namespace menus

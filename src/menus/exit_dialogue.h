@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/reflect.h"
+#include "platform/core/world.h"
+
+namespace menus {
+
+// Asks before quitting when the back key is released.
+class ExitDialogue final : public platform::Behaviour {
+public:
+    platform::Ref<platform::Object> dialogue;  // the panel
+
+    // Opens the panel and asks the second network for an interstitial, on every call.
+    void ShowDialogue();
+    void HideDialogue();
+    // The panel's confirm button: closes it and quits the game.
+    void Exit();
+    // The panel's cancel button.
+    void No();
+
+    static platform::Reflect<ExitDialogue> reflect();
+
+protected:
+    // Every frame: a released Escape opens the panel.
+    void onFrame() override;
+};
+
+}  // namespace menus

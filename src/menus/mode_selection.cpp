@@ -1,0 +1,57 @@
+#include "menus/mode_selection.h"
+
+#include <string>
+
+#include "menus/toggles.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/label.h"
+#include "platform/ui/toggle.h"
+
+namespace menus {
+
+void ModeSelection::onEnable() {
+    modeIndex = platform::prefs().getInt("SelectedModeIndex", 1);
+    UpdateUI();
+}
+
+void ModeSelection::UpdateUI() {
+    // Any number but 1 to 4 turns none on.
+    int index = modeIndex >= 1 && modeIndex <= 4 ? modeIndex - 1 : -1;
+    showChoice({oneWayToggle, twoWayToggle, timeAttackToggle, speedBombToggle}, index);
+    struct Score {
+        const platform::Ref<platform::Label>& label;
+        const char* key;
+    } scores[] = {{oneWayScore, "bestScoreOneWay"},
+                  {twoWayScore, "bestScoreTwoWay"},
+                  {timeAttackScore, "bestScoreTimeAttack"},
+                  {speedBombScore, "bestScoreBomb"}};
+    for (const Score& s : scores) {
+        if (s.label) {
+            s.label->text = std::to_string(platform::prefs().getInt(s.key, 0));
+        }
+    }
+}
+
+void ModeSelection::SelectMode() {
+    int first = firstOn({oneWayToggle, twoWayToggle, timeAttackToggle, speedBombToggle});
+    if (first >= 0) {
+        platform::prefs().setInt("SelectedModeIndex", first + 1);
+    }
+}
+
+platform::Reflect<ModeSelection> ModeSelection::reflect() {
+    return platform::Reflect<ModeSelection>("ModeSelection")
+        .field("oneWayToggle", &ModeSelection::oneWayToggle)
+        .field("twoWayToggle", &ModeSelection::twoWayToggle)
+        .field("timeAttackToggle", &ModeSelection::timeAttackToggle)
+        .field("speedBombToggle", &ModeSelection::speedBombToggle)
+        .field("oneWayScore", &ModeSelection::oneWayScore)
+        .field("twoWayScore", &ModeSelection::twoWayScore)
+        .field("timeAttackScore", &ModeSelection::timeAttackScore)
+        .field("speedBombScore", &ModeSelection::speedBombScore)
+        .field("modeIndex", &ModeSelection::modeIndex)
+        .method("UpdateUI", &ModeSelection::UpdateUI)
+        .method("SelectMode", &ModeSelection::SelectMode);
+}
+
+}  // namespace menus

@@ -1,0 +1,43 @@
+#include "menus/weather_selection.h"
+
+#include "menus/toggles.h"
+#include "platform/store/prefs.h"
+
+namespace menus {
+
+namespace {
+
+constexpr const char* kWeathers[] = {"Day", "Night", "Rain"};
+
+}  // namespace
+
+void WeatherSelection::onEnable() {
+    weather = platform::prefs().getString("WeatherMode", "Day");
+    UpdateUI();
+}
+
+void WeatherSelection::UpdateUI() {
+    showChoice({dayToggle, nightToggle, rainToggle}, indexOf(kWeathers, weather));
+}
+
+void WeatherSelection::SelectWeather() {
+    int first = firstOn({dayToggle, nightToggle, rainToggle});
+    if (first < 0) {
+        return;
+    }
+    platform::prefs().setString("WeatherMode", kWeathers[first]);
+    // The gameplay scene's look: the night sky and lights for a night drive, the day's for the rest.
+    platform::prefs().setString("Mode", first == 1 ? "Night" : "Day");
+}
+
+platform::Reflect<WeatherSelection> WeatherSelection::reflect() {
+    return platform::Reflect<WeatherSelection>("WeatherSelection")
+        .field("dayToggle", &WeatherSelection::dayToggle)
+        .field("nightToggle", &WeatherSelection::nightToggle)
+        .field("rainToggle", &WeatherSelection::rainToggle)
+        .field("weather", &WeatherSelection::weather)
+        .method("UpdateUI", &WeatherSelection::UpdateUI)
+        .method("SelectWeather", &WeatherSelection::SelectWeather);
+}
+
+}  // namespace menus
