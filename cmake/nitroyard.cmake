@@ -6,6 +6,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 else()
   list(APPEND NY_WARNINGS -Wshadow)
 endif()
+# GCC 12 warns inside <string> at -O3 (a false -Wrestrict on string concatenation, fixed in GCC 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND NY_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(NY_WERROR)
   list(APPEND NY_WARNINGS -Werror)
 endif()
@@ -50,7 +54,8 @@ function(ny_test name)
   target_compile_definitions(test_${name} PRIVATE
     NY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     NY_ASSETS="${PROJECT_SOURCE_DIR}/assets"
-    NY_BINARY="$<TARGET_FILE:nitroyard>")
+    NY_BINARY="$<TARGET_FILE:nitroyard>"
+    NY_EMULATOR="${CMAKE_CROSSCOMPILING_EMULATOR}")
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NY_TEST=1")

@@ -93,6 +93,10 @@ std::string findAssetsDir(const std::string& requested, std::string& error) {
         if (usable(beside)) {
             return beside.string();
         }
+        fs::path installed = (exe.parent_path() / NY_INSTALLED_ASSETS).lexically_normal();
+        if (usable(installed)) {
+            return installed.string();
+        }
     }
     fs::path source = NY_SOURCE_ASSETS;
     if (usable(source)) {

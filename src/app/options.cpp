@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -21,6 +23,28 @@ bool toDouble(const std::string& s, double& out) {
     return !s.empty() && !in.fail() && in.eof() && std::isfinite(out);
 }
 
+// The smallest headless frame time: below it the world's clock no longer advances in float seconds.
+constexpr double kMinDt = 1e-6;
+
+bool isCommand(const std::string& a) {
+    return a == "prefs" || a == "check-assets" || a == "save" || a == "validate-levels";
+}
+
+// A script that names a folder (or nothing readable) would run as an empty script.
+bool checkScriptFile(const std::string& file, std::string& error) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) {
+        error = "--script expects a script file, found the folder \"" + file + "\"";
+        return false;
+    }
+    if (!std::filesystem::exists(status)) {
+        error = "--script: \"" + file + "\" does not exist";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* helpText() {
@@ -35,16 +59,19 @@ options:
   --scene NAME        start in this scene (default "Splash")
   --frames N          stop after N frames
   --seconds S         stop after S seconds of game time
-  --dt SECONDS        headless frame time (default 1/60)
+  --dt SECONDS        headless frame time (default 1/60; 0.000001 to 1)
   --seed N            seed of the random source (default 1)
   --script FILE       run an input script (see README)
   --ads MODE          test ads: fill, nofill, fail or slow
   --autopilot         drive the player's vehicle along the level's driving line
   --windowed WxH      window size (default 1280x720)
   --fullscreen        start in fullscreen (F11 toggles)
-  --screenshot FILE   save a PNG of the frame at --at SECONDS of game time, then exit
-  --at SECONDS        when to take the screenshot (default 0)
+  --screenshot FILE   save a PNG of the window's frame at --at SECONDS, then exit (not headless)
+  --at SECONDS        when to take the screenshot, in seconds since the start that run on while
+                      the game is paused (default 0)
   --help              this text
+
+Options may also follow the command; after "--" every argument belongs to the command.
 
 commands:
   prefs list | get KEY | set KEY int N | set KEY string S
@@ -60,6 +87,7 @@ commands:
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error) {
     Options o;
     bool explicitAt = false;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
@@ -69,11 +97,14 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             }
             return std::string(argv[++i]);
         };
-        if (!o.command.empty()) {
+        // A command's own arguments may start with '-' (a negative number), never with "--".
+        if (!o.command.empty() && (optionsEnded || a.rfind("--", 0) != 0)) {
             o.command.push_back(a);
             continue;
         }
-        if (a == "--help" || a == "-h") {
+        if (a == "--" && !o.command.empty()) {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
@@ -129,8 +160,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
                 return std::nullopt;
             }
             double d = 0;
-            if (!toDouble(*v, d) || d < 0 || (a == "--dt" && (d <= 0 || d > 1))) {
-                error = a + (a == "--dt" ? " expects seconds above 0 and at most 1" : " expects seconds of 0 or more") +
+            // The frame time is used as a float: checked after the conversion, where 1e-46 is 0.
+            if (!toDouble(*v, d) || d < 0 ||
+                (a == "--dt" && !(static_cast<float>(d) >= static_cast<float>(kMinDt) && static_cast<float>(d) <= 1))) {
+                error = a + (a == "--dt" ? " expects seconds from 0.000001 to 1" : " expects seconds of 0 or more") +
                         ", found \"" + *v + "\"";
                 return std::nullopt;
             }
@@ -160,7 +193,7 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
-        } else if (a == "prefs" || a == "check-assets" || a == "save" || a == "validate-levels") {
+        } else if (isCommand(a)) {
             o.command.push_back(a);
         } else {
             error = "unknown command \"" + a + "\" (see --help)";
@@ -169,6 +202,18 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (explicitAt && o.screenshot.empty()) {
         error = "--at needs --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs a window; it cannot be used with --headless";
+        return std::nullopt;
+    }
+    if (!o.command.empty() && (o.command[0] == "check-assets" || o.command[0] == "validate-levels") &&
+        o.command.size() > 1) {
+        error = o.command[0] + " takes no arguments, found \"" + o.command[1] + "\"";
+        return std::nullopt;
+    }
+    if (!o.script.empty() && !checkScriptFile(o.script, error)) {
         return std::nullopt;
     }
     return o;

@@ -26,7 +26,7 @@ struct Options {
     int height = 720;
     bool fullscreen = false;   // --fullscreen
     std::string screenshot;    // --screenshot FILE
-    double screenshotAt = 0;   // --at SECONDS of game time
+    double screenshotAt = 0;   // --at SECONDS since the start, in unscaled time (a pause does not stop it)
     // A subcommand and its arguments: prefs, check-assets, save, validate-levels.
     std::vector<std::string> command;
 };

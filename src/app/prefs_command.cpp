@@ -5,6 +5,33 @@
 #include "platform/store/prefs.h"
 
 namespace app {
+namespace {
+
+// Keys are names the game looks up; an empty one or one with control characters is a typing
+// mistake that no reader would ever find.
+bool validKey(const std::string& key) {
+    if (key.empty()) {
+        std::fputs("nitroyard: prefs set: expected a key, found an empty one\n", stderr);
+        return false;
+    }
+    for (unsigned char ch : key) {
+        if (ch < 0x20 || ch == 0x7f) {
+            std::fprintf(stderr, "nitroyard: prefs set: expected a key without control characters, found one (%u)\n", ch);
+            return false;
+        }
+    }
+    return true;
+}
+
+int stored(const platform::Prefs& p, bool ok) {
+    if (!ok) {
+        std::fprintf(stderr, "nitroyard: prefs set: %s\n", p.writeError().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int runPrefsCommand(Game& game, const std::vector<std::string>& args) {
     (void)game;
@@ -39,6 +66,9 @@ int runPrefsCommand(Game& game, const std::vector<std::string>& args) {
     }
     if (args.size() >= 4 && args[1] == "set") {
         const std::string& key = args[2];
+        if (!validKey(key)) {
+            return 2;
+        }
         if (args[3] == "int" && args.size() == 5) {
             int32_t v = 0;
             const std::string& s = args[4];
@@ -47,16 +77,14 @@ int runPrefsCommand(Game& game, const std::vector<std::string>& args) {
                 std::fprintf(stderr, "nitroyard: prefs set: expected a 32-bit integer, found \"%s\"\n", s.c_str());
                 return 2;
             }
-            p.setInt(key, v);
-            return 0;
+            return stored(p, p.setInt(key, v));
         }
         if (args[3] == "string") {
             std::string value;
             for (size_t i = 4; i < args.size(); ++i) {
                 value += (i > 4 ? " " : "") + args[i];
             }
-            p.setString(key, value);
-            return 0;
+            return stored(p, p.setString(key, value));
         }
     }
     return usage();

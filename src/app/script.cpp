@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -121,6 +122,10 @@ struct Parser {
             } else if (unit == "s") {
                 if (!number(amount, "seconds", d) || d < 0) {
                     return error.empty() ? bad("seconds cannot be negative") : false;
+                }
+                // Beyond this the frame count of the wait no longer fits a frame counter.
+                if (d > 1e6) {
+                    return bad("expected at most 1000000 seconds, found \"" + std::string(amount) + "\"");
                 }
                 c.op = Op::WaitSeconds;
                 c.number = d;
@@ -349,7 +354,7 @@ bool ScriptRunner::runFrame() {
                 }
                 break;
             case Op::WaitSeconds: {
-                long frames = std::lround(c.number / static_cast<double>(frameSeconds));
+                long frames = std::lround(std::min(c.number / static_cast<double>(frameSeconds), 1e15));
                 if (frames > 0) {
                     waitFrames_ = frames - 1;
                     return true;

@@ -3,12 +3,17 @@
 
 #include "app/game.h"
 #include "economy/vehicle_save_file.h"
+#include "platform/render/render_settings.h"
 #include "platform/scene/scene_files.h"
 
 namespace app {
 
 int runCheckAssets(Game& game) {
-    auto problems = platform::scene::checkAssets(game.assetsDir());
+    // The scene's look as the game reads it at each load, so a sky the game refuses is found here.
+    auto problems = platform::scene::checkAssets(game.assetsDir(), [](const nlohmann::json& settings, std::string& why) {
+        platform::RenderSettings look;
+        return platform::readRenderSettings(settings, look, why);
+    });
     for (const std::string& p : problems) {
         std::printf("%s\n", p.c_str());
     }
@@ -35,9 +40,10 @@ int runSaveCommand(Game& game, const std::vector<std::string>& args) {
         return 0;
     }
     if (args.size() == 4 && args[1] == "write") {
-        if (auto error = economy::writeSaveFile(args[2], args[3])) {
+        bool badInput = false;
+        if (auto error = economy::writeSaveFile(args[2], args[3], &badInput)) {
             std::fprintf(stderr, "nitroyard: %s\n", error->c_str());
-            return 1;
+            return badInput ? 2 : 1;
         }
         return 0;
     }

@@ -27,6 +27,13 @@ bool haveDataFolder(const char* what) {
     return true;
 }
 
+// Set when a save file that cannot be read could not be moved aside either: saving over it would
+// destroy what it holds. The reason, for the log; empty while saves may go ahead.
+std::string& savesRefused() {
+    static std::string reason;
+    return reason;
+}
+
 }  // namespace
 
 platform::Ref<SaveLoadVehiclesData> SaveLoadVehiclesData::instance;
@@ -55,6 +62,7 @@ void SaveLoadVehiclesData::Load() {
     }
     const std::string path = savePath();
     std::error_code ec;
+    savesRefused().clear();
     if (!std::filesystem::exists(path, ec)) {
         platform::log::game("File Not Found");
         Save();
@@ -63,8 +71,18 @@ void SaveLoadVehiclesData::Load() {
     std::string why;
     std::optional<VehicleInfoArray> loaded = loadSaveFile(path, &why);
     if (!loaded) {
-        // The scene's records stay; the next save rewrites the file whole.
-        platform::log::warn(kCategory, "vehicle records not loaded: " + why);
+        // The scene's records stay. The next save would replace the file, and with it every
+        // purchase it may still hold for someone to recover: it moves aside first.
+        std::string asideWhy;
+        if (std::optional<std::string> aside = platform::setAside(path, &asideWhy)) {
+            platform::log::warn(kCategory, "vehicle records not loaded: " + why +
+                                               "; not a vehicle save file the game can read; set aside as " + *aside +
+                                               " beside it, the garage starts from the game's own records");
+        } else {
+            savesRefused() = "the unreadable " + path + " could not be set aside (" + asideWhy + ") and is kept as it is";
+            platform::log::warn(kCategory, "vehicle records not loaded: " + why + "; " + savesRefused() +
+                                               ": nothing is saved until it is moved away");
+        }
         return;
     }
     vehiclesInfo = std::move(*loaded);
@@ -74,6 +92,10 @@ void SaveLoadVehiclesData::Load() {
 
 void SaveLoadVehiclesData::Save() {
     if (!haveDataFolder("saved")) {
+        return;
+    }
+    if (!savesRefused().empty()) {
+        platform::log::warn(kCategory, "vehicle records not saved: " + savesRefused());
         return;
     }
     if (!VehiclesParent) {

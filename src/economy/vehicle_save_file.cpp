@@ -529,7 +529,7 @@ std::optional<std::string> writeSaveFileFromText(std::string_view jsonLines,
 }
 
 std::optional<std::string> writeSaveFile(const std::filesystem::path& jsonl,
-                                         const std::filesystem::path& file) {
+                                         const std::filesystem::path& file, bool* badInput) {
     std::string text;
     if (jsonl == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
@@ -539,6 +539,9 @@ std::optional<std::string> writeSaveFile(const std::filesystem::path& jsonl,
     JsonError error;
     std::optional<VehicleInfoArray> vehicles = vehiclesFromJsonLines(text, &error);
     if (!vehicles) {
+        if (badInput) {
+            *badInput = true;
+        }
         return (jsonl == "-" ? std::string("standard input") : jsonl.string()) + ": " + error.message;
     }
     return saveSaveFile(file, *vehicles);

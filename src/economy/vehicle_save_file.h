@@ -62,9 +62,10 @@ std::optional<std::string> saveSaveFile(const std::filesystem::path& file, const
 // Returns an error message, or nullopt on success.
 std::optional<std::string> dumpSaveFile(const std::filesystem::path& file, std::ostream& out);
 // Backs `nitroyard save write JSONL FILE`: reads JSON Lines from `jsonl` ("-": standard input)
-// and writes them to `file` as a save file. Returns an error message, or nullopt on success.
+// and writes them to `file` as a save file. Returns an error message, or nullopt on success;
+// `badInput` (when given) tells a line of the JSON Lines that is refused from a failed read or write.
 std::optional<std::string> writeSaveFile(const std::filesystem::path& jsonl,
-                                         const std::filesystem::path& file);
+                                         const std::filesystem::path& file, bool* badInput = nullptr);
 std::optional<std::string> writeSaveFileFromText(std::string_view jsonLines,
                                                  const std::filesystem::path& file);
 

@@ -253,6 +253,10 @@ std::optional<VehicleInfoArray> vehiclesFromJsonLines(std::string_view text, Jso
             j = json::parse(line);
         } catch (const json::parse_error& e) {
             return fail(e.what());
+        } catch (const json::out_of_range& e) {
+            // "number overflow parsing '1e400'": a number no double holds.
+            std::string what = e.what();
+            return fail("a number that does not fit a double (" + what.substr(what.find(']') + 2) + ")");
         }
         if (j.is_null()) {
             out.push_back(nullptr);

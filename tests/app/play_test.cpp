@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "run_binary.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,7 @@ protected:
 
     // The exit status of the binary with `args`; its output goes to `output`.
     int run(const std::string& args) {
-        std::string cmd = quoted(NY_BINARY) + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
+        std::string cmd = nytest::binaryCommand() + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) {
             return -1;
@@ -50,6 +51,11 @@ TEST_F(Play, AutopilotWinsLevelOneAndNextOpensLevelTwo) {
     EXPECT_EQ(playScript("play_level_one.txt", true), 0) << output;
     ASSERT_EQ(run("prefs get Cash"), 0) << output;
     EXPECT_NE(output.find("52"), std::string::npos) << "the result's total stays in the store: " << output;
+}
+
+TEST_F(Play, TheResultRowsSlideInAndCountUpWhileThePanelIsPaused) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    EXPECT_EQ(playScript("result_counts_while_paused.txt", true), 0) << output;
 }
 
 TEST_F(Play, EachPauseShowsAnInterstitial) {

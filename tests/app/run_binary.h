@@ -19,6 +19,12 @@ struct RunResult {
     std::string err;
 };
 
+// The command that starts the game's binary in a shell line, through the build's emulator if any.
+inline std::string binaryCommand() {
+    std::string emulator = NY_EMULATOR;
+    return (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + std::string(NY_BINARY) + "'";
+}
+
 // Runs the game's binary with these arguments (no shell), capturing both output streams.
 inline RunResult runGame(const std::vector<std::string>& args) {
     auto dir = std::filesystem::temp_directory_path() / ("ny-run-" + std::to_string(getpid()));
@@ -30,14 +36,19 @@ inline RunResult runGame(const std::vector<std::string>& args) {
         std::freopen(outPath.c_str(), "w", stdout);
         std::freopen(errPath.c_str(), "w", stderr);
         std::vector<char*> argv;
+        // A cross-built binary runs through its emulator (qemu-user), named by the build.
+        std::string emulator = NY_EMULATOR;
         std::string binary = NY_BINARY;
+        if (!emulator.empty()) {
+            argv.push_back(emulator.data());
+        }
         argv.push_back(binary.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     int raw = 0;

@@ -59,11 +59,21 @@ TEST(SaveTool, ABadLineOrADamagedFileIsRefusedAndNamed) {
               0);
     const std::string before = readAll(file);
 
-    auto bad = runGame(
-        {"--data-dir", data.str(), "save", "write", data.write("bad.jsonl", "null\n{\"Price\":1}\n"), file});
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("bad.jsonl: line 2: "), std::string::npos) << bad.err;
-    EXPECT_EQ(readAll(file), before);
+    // A refused line is bad input, as a bad line of a script is: status 2, the file unchanged.
+    struct BadLines {
+        std::string text;
+        std::string message;
+    } badLines[] = {
+        {"null\n{\"Price\":1}\n", "bad.jsonl: line 2: "},
+        {"null\n{\"Price\":1e400}\n", "bad.jsonl: line 2: a number that does not fit a double"},
+    };
+    for (const BadLines& c : badLines) {
+        SCOPED_TRACE(c.text);
+        auto bad = runGame({"--data-dir", data.str(), "save", "write", data.write("bad.jsonl", c.text), file});
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
+        EXPECT_EQ(readAll(file), before);
+    }
 
     const std::string cut = data.write("cut.dat", before.substr(0, before.size() / 2));
     auto damaged = runGame({"--data-dir", data.str(), "save", "dump", cut});

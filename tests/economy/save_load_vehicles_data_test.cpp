@@ -164,7 +164,7 @@ TEST_F(VehicleRecords, PurchasesUpgradesAndEquipmentSurviveARestart) {
     EXPECT_NE(vehicles[0]->info, sceneRecords[0]);
 }
 
-TEST_F(VehicleRecords, AFileThatCannotBeReadLeavesTheSceneRecordsUntilTheNextSave) {
+TEST_F(VehicleRecords, AFileThatCannotBeReadIsSetAsideAndTheSceneRecordsStay) {
     const std::string good = economy::encodeVehicles(storedRecords(5));
     struct Case {
         const char* name;
@@ -195,9 +195,17 @@ TEST_F(VehicleRecords, AFileThatCannotBeReadLeavesTheSceneRecordsUntilTheNextSav
         for (std::size_t i = 0; i < 5; ++i) {
             EXPECT_EQ(vehicles[i]->info, sceneRecords[i]);
         }
-        EXPECT_EQ(reference::readFile(saveFile()), c.bytes);
+        // The unreadable file is kept, under the name the log gives, before any save can replace it.
         ASSERT_FALSE(warnings.empty());
-        EXPECT_NE(warnings.back().find("vehiclesInfo.dat"), std::string::npos) << warnings.back();
+        const std::string& warning = warnings.back();
+        const std::string marker = "set aside as ";
+        std::size_t at = warning.find(marker);
+        ASSERT_NE(at, std::string::npos) << warning;
+        std::string aside = warning.substr(at + marker.size(), warning.find(' ', at + marker.size()) - at - marker.size());
+        EXPECT_EQ(aside.rfind("vehiclesInfo.dat.damaged-", 0), 0u) << warning;
+        EXPECT_NE(warning.find("not a vehicle save file"), std::string::npos) << warning;
+        EXPECT_FALSE(std::filesystem::exists(saveFile()));
+        EXPECT_EQ(reference::readFile(std::filesystem::path(saveFile()).parent_path() / aside), c.bytes);
 
         vehicles[0]->Save();
         EXPECT_EQ(gameLines, lines({"Data Saved"}));

@@ -148,7 +148,8 @@ int runWindowed(Game& game) {
         } catch (const std::exception& ex) {
             platform::log::error("desktop", std::string("a frame failed: ") + ex.what());
         }
-        if (!o.screenshot.empty() && world.time().time + 1e-9 >= o.screenshotAt) {
+        // Unscaled time, so a game paused before the moment does not hold the screenshot back.
+        if (!o.screenshot.empty() && world.time().unscaledTime + 1e-9 >= o.screenshotAt) {
             int w = front.window().width();
             int h = front.window().height();
             if (!writePng(o.screenshot, w, h, readWindowPixels(w, h), error)) {

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr double kTau = 6.283185307179586;
+constexpr double kPi = kTau / 2;
 
 struct Noise {
     uint32_t state = 0x12345678u;
@@ -120,6 +121,30 @@ std::vector<float> click() {
     return s;
 }
 
+// One tick at the start of a short loop, so a looping source ticks about sixteen times a second.
+std::vector<float> tick() {
+    std::vector<float> s = buffer(0.06);
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        s[i] = static_cast<float>(std::sin(kTau * 3200 * t) * std::exp(-t * 400));
+    }
+    return s;
+}
+
+// Air rushing past: noise swelling and fading, low to high.
+std::vector<float> swoosh() {
+    std::vector<float> s = buffer(0.3);
+    Noise n;
+    float low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double along = t / 0.3;
+        low += (n.next() - low) * static_cast<float>(0.05 + 0.4 * along);
+        s[i] = low * static_cast<float>(std::sin(kPi * along));
+    }
+    return s;
+}
+
 std::vector<float> jingle() {
     std::vector<float> s = buffer(1.6);
     int melody[] = {72, 76, 79, 76, 79, 84};
@@ -163,7 +188,7 @@ struct Sound {
 
 constexpr Sound kSounds[] = {{"engine", engine, 0.7f}, {"skid", skid, 0.6f},   {"coin", coin, 0.8f},
                              {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f}, {"jingle", jingle, 0.8f},
-                             {"music", music, 0.6f}};
+                             {"music", music, 0.6f}, {"tick", tick, 0.5f}, {"swoosh", swoosh, 0.5f}};
 
 }  // namespace
 

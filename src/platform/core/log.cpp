@@ -1,7 +1,9 @@
 #include "platform/core/log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <vector>
 
 namespace platform::log {
@@ -9,6 +11,9 @@ namespace {
 
 struct State {
     std::FILE* file = nullptr;
+    std::string path;
+    std::uintmax_t bytes = 0;  // in the file so far
+    std::uintmax_t maxBytes = kMaxFileBytes;
     bool toStderr = true;
     std::vector<std::string> history;
     std::map<int, std::function<void(const Line&)>> sinks;
@@ -32,6 +37,20 @@ const char* levelName(Level level) {
     return "info";
 }
 
+// The full file becomes the one older copy; a failed rename leaves the file growing rather than
+// losing lines.
+void rotate(State& s) {
+    std::fclose(s.file);
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.bytes = 0;
+    if (s.file && ec) {
+        s.bytes = static_cast<std::uintmax_t>(std::ftell(s.file));
+        s.maxBytes = s.bytes + kMaxFileBytes;
+    }
+}
+
 void write(Level level, std::string_view category, std::string_view message) {
     State& s = state();
     std::string text;
@@ -43,6 +62,10 @@ void write(Level level, std::string_view category, std::string_view message) {
     if (s.file) {
         std::fprintf(s.file, "%s\n", text.c_str());
         std::fflush(s.file);
+        s.bytes += text.size() + 1;
+        if (s.bytes > s.maxBytes) {
+            rotate(s);
+        }
     }
     s.history.push_back(std::move(text));
     if (!s.sinks.empty()) {
@@ -60,12 +83,14 @@ void warn(std::string_view category, std::string_view message) { write(Level::Wa
 void error(std::string_view category, std::string_view message) { write(Level::Error, category, message); }
 void game(std::string_view message) { write(Level::Info, "game", message); }
 
-bool setFile(const std::string& path, std::string* why) {
+bool setFile(const std::string& path, std::string* why, std::uintmax_t maxBytes) {
     State& s = state();
     if (s.file) {
         std::fclose(s.file);
         s.file = nullptr;
     }
+    s.path = path;
+    s.maxBytes = maxBytes;
     if (path.empty()) {
         return true;
     }
@@ -75,6 +100,12 @@ bool setFile(const std::string& path, std::string* why) {
             *why = "cannot open " + path + " for appending";
         }
         return false;
+    }
+    std::fseek(s.file, 0, SEEK_END);
+    long at = std::ftell(s.file);
+    s.bytes = at > 0 ? static_cast<std::uintmax_t>(at) : 0;
+    if (s.bytes > s.maxBytes) {
+        rotate(s);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,13 @@ void error(std::string_view category, std::string_view message);
 // The game's debug log line: the text exactly as the game defines it.
 void game(std::string_view message);
 
+// Largest log file: past it the file becomes "<path>.1" (replacing the older copy) and a new one
+// starts, so the log keeps the latest lines of a few runs and never fills the device.
+inline constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
 // Appends every later line to this file (created when missing). Empty path: standard error only.
 // Returns false, with the reason in `why`, when the file cannot be opened.
-bool setFile(const std::string& path, std::string* why = nullptr);
+bool setFile(const std::string& path, std::string* why = nullptr, std::uintmax_t maxBytes = kMaxFileBytes);
 
 // Standard error output can be silenced (tests, benchmarks); capture and the file still see lines.
 void setStderr(bool on);

@@ -11,6 +11,9 @@ struct Collision {
     Collider* other = nullptr;  // the collider of the other object
     float relativeSpeed = 0;    // m/s: speed of the two surfaces towards each other at the first contact
     Vec3 point;                 // world position of the contact
+    Vec3 normal;                // unit contact normal, pointing from the other collider towards this one
+    float normalSpeed = 0;      // m/s of the relative speed along the normal: what a knock really is (a
+                                // graze slides along the surface and has little of it)
 };
 
 // The nearest hit of a ray.

@@ -619,8 +619,11 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             if (!a || !b || a == b || (a->owner_ && a->owner_ == b->owner_)) {
                 continue;
             }
+            // Bullet's normal points from the second object towards the first.
+            Vec3 normal = bullet::fromBt(pt.m_normalWorldOnB);
             if (a->serial_ > b->serial_) {
                 std::swap(a, b);
+                normal = -normal;
             }
             Pair p;
             p.serialA = a->serial_;
@@ -629,6 +632,7 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
             p.b = b;
             p.trigger = trigger;
             p.point = bullet::fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * btScalar(0.5));
+            p.normal = normal;
             out.push_back(p);
             // Every point of a manifold belongs to the same two shapes.
             break;
@@ -692,7 +696,8 @@ void PhysicsWorld::deliverExit(Collider& self, Collider& other) {
 }
 
 void PhysicsWorld::deliverCollision(Collider& self, Collider& other, const Pair& p) {
-    Collision hit{&other, p.relativeSpeed, p.point};
+    Vec3 normal = &self == p.a ? p.normal : -p.normal;
+    Collision hit{&other, p.relativeSpeed, p.point, normal, p.normalSpeed};
     world_.sendCollision(self.object(), hit);
     if (Object* o = bodyObject(self); o && usable(&self) && usable(&other)) {
         world_.sendCollision(*o, hit);
@@ -735,7 +740,9 @@ void PhysicsWorld::dispatch(const std::vector<Pair>& current) {
     }
     for (Pair& p : enters) {
         if (!p.trigger && usable(p.a) && usable(p.b)) {
-            p.relativeSpeed = (surfaceVelocity(*p.a, p.point) - surfaceVelocity(*p.b, p.point)).length();
+            Vec3 relative = surfaceVelocity(*p.a, p.point) - surfaceVelocity(*p.b, p.point);
+            p.relativeSpeed = relative.length();
+            p.normalSpeed = std::fabs(dot(relative, p.normal));
         }
         for (int side = 0; side < 2; ++side) {
             if (!usable(p.a) || !usable(p.b)) {

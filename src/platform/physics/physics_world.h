@@ -95,7 +95,9 @@ private:
         Collider* b = nullptr;
         bool trigger = false;
         Vec3 point;
+        Vec3 normal;  // from b towards a
         float relativeSpeed = 0;
+        float normalSpeed = 0;
     };
 
     void addCollider(Collider& c);

@@ -76,14 +76,25 @@ void AssetsFolder::setCurrent(std::filesystem::path root) {
     currentFolder() = AssetsFolder(std::move(root));
 }
 
-bool readTextFile(const std::filesystem::path& path, std::string& out) {
+bool readTextFile(const std::filesystem::path& path, std::string& out, std::string* why) {
+    auto fail = [why](std::string text) {
+        if (why) {
+            *why = std::move(text);
+        }
+        return false;
+    };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return false;
+        return fail("the file cannot be read");
+    }
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxAssetFileBytes) {
+        return fail("the file has " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(kMaxAssetFileBytes >> 20) + " MiB an asset file may have");
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return false;
+        return fail("the file cannot be read");
     }
     std::ostringstream text;
     text << in.rdbuf();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,7 +30,11 @@ private:
     std::filesystem::path canonical_;
 };
 
-// Reads a whole file; false when it cannot be opened.
-bool readTextFile(const std::filesystem::path& path, std::string& out);
+// Largest scene, prefab or project file read; the biggest level is a few hundred kilobytes.
+inline constexpr std::uintmax_t kMaxAssetFileBytes = 16u << 20;
+
+// Reads a whole file; false when it cannot be opened or is larger than kMaxAssetFileBytes, with
+// the reason in `why` when given.
+bool readTextFile(const std::filesystem::path& path, std::string& out, std::string* why = nullptr);
 
 }  // namespace platform::scene

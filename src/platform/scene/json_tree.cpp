@@ -151,6 +151,7 @@ public:
 
     std::string error_;
     size_t byte_ = 0;
+    bool tooDeep_ = false;
 
 private:
     struct Open {
@@ -177,6 +178,11 @@ private:
     }
 
     bool open(JsonValue::Type type) {
+        if (open_.size() >= JsonTree::kMaxNesting) {
+            tooDeep_ = true;
+            error_ = "lists and objects nested more than " + std::to_string(JsonTree::kMaxNesting) + " deep";
+            return false;
+        }
         JsonValue self;
         self.type_ = type;
         if (!open_.empty() && open_.back().self.type_ == JsonValue::Type::Object) {
@@ -207,6 +213,36 @@ private:
     uint32_t keySize_ = 0;
 };
 
+namespace {
+
+// The byte after the bracket that opens one level more than allowed; the parser's events carry
+// no position of their own.
+size_t tooDeepAt(std::string_view text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (inString) {
+            if (ch == '\\') {
+                ++i;
+            } else if (ch == '"') {
+                inString = false;
+            }
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > JsonTree::kMaxNesting) {
+                return i + 1;
+            }
+        } else if (ch == ']' || ch == '}') {
+            depth = depth > 0 ? depth - 1 : 0;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
 bool JsonTree::parse(std::string_view text, std::string& error, size_t& byte) {
     strings_.clear();
     strings_.reserve(text.size());
@@ -214,9 +250,11 @@ bool JsonTree::parse(std::string_view text, std::string& error, size_t& byte) {
     // Most files hold about one value per ten bytes.
     values_.reserve(text.size() / 10 + 1);
     JsonTreeBuilder builder(*this);
+    tooDeep_ = false;
     if (!nlohmann::json::sax_parse(text, &builder)) {
         error = builder.error_;
-        byte = builder.byte_;
+        byte = builder.tooDeep_ ? tooDeepAt(text) : builder.byte_;
+        tooDeep_ = builder.tooDeep_;
         values_.clear();
         return false;
     }

@@ -77,19 +77,26 @@ public:
     JsonTree(const JsonTree&) = delete;
     JsonTree& operator=(const JsonTree&) = delete;
 
-    // False on a syntax error, with nlohmann's message and the byte it was found at. A number
-    // beyond the double range throws nlohmann's out_of_range, as its parser does.
+    // Lists and objects nested deeper than this are refused: every reader of the tree walks it
+    // by recursion, so a hostile file could otherwise exhaust the stack.
+    static constexpr size_t kMaxNesting = 256;
+
+    // False on a syntax error or nesting beyond kMaxNesting, with the message and the byte it was
+    // found at. A number beyond the double range throws nlohmann's out_of_range, as its parser does.
     bool parse(std::string_view text, std::string& error, size_t& byte);
     // The document {key: value}.
     void makeObject(std::string_view key, std::string_view value);
 
     const JsonValue& root() const { return values_.back(); }
+    // True when the last parse failed on nesting beyond kMaxNesting.
+    bool tooDeep() const { return tooDeep_; }
 
 private:
     friend class JsonTreeBuilder;
 
     std::string strings_;
     std::vector<JsonValue> values_;
+    bool tooDeep_ = false;
 };
 
 }  // namespace platform::scene

@@ -266,6 +266,16 @@ Object* SceneLoader::Impl::buildObject(const JsonValue& j, const Where& at, cons
         }
         return nullptr;
     }
+    if (++builtObjects > maxObjects) {
+        // The file being loaded is what the player or the author named; the object past the cap
+        // may lie in any prefab it includes.
+        fail(ErrorKind::TooLarge, loadedFile, "",
+             "builds more than " + std::to_string(maxObjects) + " objects (maxSceneObjects of project.json; " +
+                 *c.file + " at " + at.pointer() + " is one too many): do prefabs include each other many times over?");
+        // Going on would only repeat the message for every object left.
+        stop = true;
+        return nullptr;
+    }
     Object* o = world->createObject(std::string(name->string()), parent);
     if (const JsonValue* id = j.find("id")) {
         ok = registerId(*id, at.child("id"), c, o, nullptr) && ok;

@@ -16,8 +16,9 @@ bool loadProjectSettings(const std::filesystem::path& assetsDir, ProjectSettings
         return true;
     }
     std::string text;
-    if (!readTextFile(assetsDir / file, text)) {
-        error = SceneError{ErrorKind::Io, file, "", 0, 0, "the file cannot be read"};
+    std::string why;
+    if (!readTextFile(assetsDir / file, text, &why)) {
+        error = SceneError{ErrorKind::Io, file, "", 0, 0, why};
         return false;
     }
     ProjectSettings read;
@@ -29,6 +30,11 @@ bool loadProjectSettings(const std::filesystem::path& assetsDir, ProjectSettings
     if (!(read.fixedStep >= 0.001f && read.fixedStep <= 1.0f)) {
         error = SceneError{ErrorKind::BadValue, file, "/fixedStep", 0, 0,
                            "expected a step between 0.001 and 1 second, found " + std::to_string(read.fixedStep)};
+        return false;
+    }
+    if (read.maxSceneObjects < 1) {
+        error = SceneError{ErrorKind::BadValue, file, "/maxSceneObjects", 0, 0,
+                           "expected at least 1 object, found " + std::to_string(read.maxSceneObjects)};
         return false;
     }
     out = std::move(read);

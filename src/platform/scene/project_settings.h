@@ -37,12 +37,16 @@ struct ProjectSettings {
     float fixedStep = 1.0f / 60.0f;        // seconds of game time per physics step
     Vec2 referenceResolution{1920, 1080};  // pixels the UI layouts are made for
     std::vector<QualityLevel> qualityLevels;
+    // Objects one scene load (or prefab instance) may build, prefabs included; far above the
+    // game's own scenes, it stops files that include each other many times over.
+    int32_t maxSceneObjects = 100000;
 
     static auto reflect() {
         return Reflect<ProjectSettings>("ProjectSettings")
             .field("fixedStep", &ProjectSettings::fixedStep)
             .field("referenceResolution", &ProjectSettings::referenceResolution)
-            .field("qualityLevels", &ProjectSettings::qualityLevels);
+            .field("qualityLevels", &ProjectSettings::qualityLevels)
+            .field("maxSceneObjects", &ProjectSettings::maxSceneObjects);
     }
 };
 

@@ -34,13 +34,15 @@ const char* errorKindName(ErrorKind kind) {
             return "duplicate id";
         case ErrorKind::TooDeep:
             return "too deep";
+        case ErrorKind::TooLarge:
+            return "too large";
     }
     return "error";
 }
 
 std::string SceneError::text() const {
     std::string out = file;
-    if (kind == ErrorKind::Syntax && line > 0) {
+    if ((kind == ErrorKind::Syntax || kind == ErrorKind::TooDeep) && line > 0) {
         out += " at line " + std::to_string(line) + ", column " + std::to_string(column);
     } else if (!pointer.empty()) {
         out += " at " + pointer;

@@ -21,6 +21,7 @@ enum class ErrorKind {
     PrefabCycle,
     DuplicateId,
     TooDeep,  // hierarchy or prefab nesting beyond what any level needs
+    TooLarge,  // a file, or the objects one load builds, beyond the caps of the project
 };
 
 const char* errorKindName(ErrorKind kind);

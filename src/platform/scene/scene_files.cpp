@@ -60,6 +60,7 @@ std::vector<std::string> registerSceneFiles(World& world, const std::filesystem:
         names.push_back(name);
         world.registerScene(name, [folder, file, name](World& w, std::string& error) {
             SceneLoader loader(w, folder);
+            loader.setMaxObjects(projectSettings(w).maxSceneObjects);
             bool ok = loader.loadScene(file, name) && loader.finish();
             remember(w, loader);
             if (!ok) {
@@ -76,6 +77,7 @@ std::vector<std::string> registerSceneFiles(World& world, const std::filesystem:
 
 Object* instantiatePrefab(World& world, const std::string& path, Object* parent, SceneError* error) {
     SceneLoader loader(world, AssetsFolder::current());
+    loader.setMaxObjects(projectSettings(world).maxSceneObjects);
     // Outside a scene build, the instance is built below an inactive holder so that no hook runs
     // before every field and reference is set; moving it out then runs the creation steps.
     Object* holder = nullptr;
@@ -107,7 +109,7 @@ Object* instantiatePrefab(World& world, const std::string& path, Object* parent,
     return made;
 }
 
-std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir) {
+std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir, const SettingsCheck& settingsCheck) {
     std::vector<std::string> out;
     std::set<std::string> seen;
     auto add = [&](const SceneError& e) {
@@ -126,28 +128,43 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir) {
     std::filesystem::path previousFolder = AssetsFolder::current().root();
     AssetsFolder::setCurrent(assetsDir);
     {
-        World scratch;
-        Object* holder = scratch.createObject("check");
-        holder->setActive(false);
         AssetsFolder folder(assetsDir);
-        for (const std::string& file : jsonFiles(assetsDir, "scenes", false)) {
+        // Each file is built into a world of its own, so the objects of one are gone before the next.
+        auto check = [&](const std::string& file, bool scene) {
+            World scratch;
+            Object* holder = scratch.createObject("check");
+            holder->setActive(false);
             SceneLoader loader(scratch, folder);
             loader.setCollectAll(true);
-            loader.loadScene(file, std::filesystem::path(file).stem().string(), holder);
+            loader.setMaxObjects(project.maxSceneObjects);
+            if (scene) {
+                loader.loadScene(file, std::filesystem::path(file).stem().string(), holder);
+            } else {
+                loader.setIgnoreUnknownReferences(true);
+                loader.loadPrefab(file, holder);
+            }
             loader.finish();
             for (const SceneError& e : loader.errors()) {
                 add(e);
             }
+            std::string why;
+            if (scene && settingsCheck && !settingsCheck(loader.settings(), why)) {
+                // "/settings/sky: ..." names its own place in the file.
+                size_t colon = why.find(": ");
+                bool placed = !why.empty() && why[0] == '/' && colon != std::string::npos;
+                add(SceneError{ErrorKind::BadValue, file, placed ? why.substr(0, colon) : "", 0, 0,
+                               placed ? why.substr(colon + 2) : why});
+            }
+        };
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assetsDir / "scenes", ec)) {
+            add(SceneError{ErrorKind::Io, "scenes", "", 0, 0, "expected a folder of scene files, found none"});
+        }
+        for (const std::string& file : jsonFiles(assetsDir, "scenes", false)) {
+            check(file, true);
         }
         for (const std::string& file : jsonFiles(assetsDir, "prefabs", true)) {
-            SceneLoader loader(scratch, folder);
-            loader.setCollectAll(true);
-            loader.setIgnoreUnknownReferences(true);
-            loader.loadPrefab(file, holder);
-            loader.finish();
-            for (const SceneError& e : loader.errors()) {
-                add(e);
-            }
+            check(file, false);
         }
     }
     if (previous) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,12 @@ std::vector<std::string> registerSceneFiles(World& world, const std::filesystem:
 // is set. Null, with the problem in `error`, when the prefab cannot be built; nothing is left then.
 Object* instantiatePrefab(World& world, const std::string& path, Object* parent, SceneError* error = nullptr);
 
+// Checks a scene's "settings" as the game will read them: false with "/settings/...: why" when
+// the game would refuse them.
+using SettingsCheck = std::function<bool(const nlohmann::json& settings, std::string& why)>;
+
 // Reads every scene and prefab under the folder, and the project file, and returns every problem
 // found, each as "file at /json/pointer: message". Runs no component's code.
-std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir);
+std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir, const SettingsCheck& settingsCheck = {});
 
 }  // namespace platform::scene

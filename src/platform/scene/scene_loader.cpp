@@ -148,10 +148,10 @@ SceneLoader::Impl::Source* SceneLoader::Impl::parse(std::string_view text, const
     if (src->doc.parse(text, what, byte)) {
         src->ok = true;
     } else {
-        src->error.kind = ErrorKind::Syntax;
+        src->error.kind = src->doc.tooDeep() ? ErrorKind::TooDeep : ErrorKind::Syntax;
         src->error.file = file;
         src->error.line = lineOf(text, byte > 0 ? byte - 1 : 0, src->error.column);
-        src->error.message = "syntax error: " + parseMessage(what);
+        src->error.message = src->doc.tooDeep() ? what : "syntax error: " + parseMessage(what);
     }
     sources.push_back(std::move(src));
     return sources.back().get();
@@ -160,13 +160,16 @@ SceneLoader::Impl::Source* SceneLoader::Impl::parse(std::string_view text, const
 SceneLoader::Impl::Source* SceneLoader::Impl::readSource(const std::string& file,
                                                          const std::filesystem::path& full) {
     std::string text;
-    if (!readTextFile(full, text)) {
+    std::string why;
+    if (!readTextFile(full, text, &why)) {
         auto src = std::make_unique<Source>();
         src->file = file;
         src->full = full;
-        src->error.kind = ErrorKind::Io;
+        std::error_code ec;
+        std::uintmax_t size = std::filesystem::file_size(full, ec);
+        src->error.kind = !ec && size > kMaxAssetFileBytes ? ErrorKind::TooLarge : ErrorKind::Io;
         src->error.file = file;
-        src->error.message = "the file cannot be read";
+        src->error.message = why;
         sources.push_back(std::move(src));
         return sources.back().get();
     }
@@ -235,10 +238,14 @@ void SceneLoader::setCollectAll(bool on) {
 void SceneLoader::setIgnoreUnknownReferences(bool on) {
     impl_->ignoreUnknownRefs = on;
 }
+void SceneLoader::setMaxObjects(int64_t count) {
+    impl_->maxObjects = count;
+}
 
 bool SceneLoader::loadScene(const std::string& file, const std::string& sceneName, Object* parent) {
     std::filesystem::path full;
     std::string why;
+    impl_->loadedFile = file;
     if (!impl_->folder.resolve(file, full, why)) {
         return impl_->fail(ErrorKind::BadPath, file, "", why);
     }
@@ -251,6 +258,7 @@ bool SceneLoader::loadScene(const std::string& file, const std::string& sceneNam
 
 bool SceneLoader::loadSceneText(std::string_view text, const std::string& file, const std::string& sceneName,
                                 Object* parent) {
+    impl_->loadedFile = file;
     try {
         return impl_->loadScene(impl_->parse(text, file), sceneName, parent);
     } catch (const std::exception& e) {
@@ -259,6 +267,7 @@ bool SceneLoader::loadSceneText(std::string_view text, const std::string& file, 
 }
 
 Object* SceneLoader::loadPrefab(const std::string& file, Object* parent) {
+    impl_->loadedFile = file;
     try {
         std::string why;
         std::string key;

@@ -35,6 +35,8 @@ public:
     void setCollectAll(bool on);
     // A prefab checked on its own may name ids of the scenes that include it.
     void setIgnoreUnknownReferences(bool on);
+    // The most objects this loader builds (the project's maxSceneObjects); past it the load is refused.
+    void setMaxObjects(int64_t count);
 
     // A scene file (path relative to the assets folder). Its root objects become roots of the
     // world, or children of `parent`. A non-empty `sceneName` must match the file's "scene".

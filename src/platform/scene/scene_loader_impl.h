@@ -16,6 +16,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/scene/json_tree.h"
+#include "platform/scene/project_settings.h"
 #include "platform/scene/scene_loader.h"
 
 namespace platform {
@@ -127,6 +128,9 @@ struct SceneLoader::Impl {
     bool collectAll = false;
     bool ignoreUnknownRefs = false;
     bool stop = false;
+    int64_t maxObjects = ProjectSettings{}.maxSceneObjects;
+    int64_t builtObjects = 0;
+    std::string loadedFile;  // the scene or prefab file this loader was asked for
     std::vector<SceneError> errors;
     nlohmann::json settings = nlohmann::json::object();
     std::deque<Scope> scopes;

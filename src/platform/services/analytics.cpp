@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
@@ -88,7 +89,7 @@ std::string analyticsLine(const AnalyticsEvent& event) {
     return line;
 }
 
-void Analytics::setFolder(const DataFolder& folder) {
+void Analytics::setFolder(const DataFolder& folder, std::uintmax_t maxBytes) {
     FileError error;
     std::optional<std::filesystem::path> file = folder.file(kFileName, &error);
     if (!file) {
@@ -97,6 +98,7 @@ void Analytics::setFolder(const DataFolder& folder) {
         return;
     }
     file_ = *file;
+    maxBytes_ = maxBytes;
     writeFailing_ = false;
 }
 
@@ -125,6 +127,13 @@ bool Analytics::sent(std::string_view name) const {
 // One write of the whole line on an appending descriptor, so lines never interleave; a line torn
 // by a crash is ended before the next one, so it spoils no other line.
 void Analytics::append(const AnalyticsEvent& event) {
+    const std::string line = analyticsLine(event) + '\n';
+    struct stat before {};
+    if (::stat(file_.c_str(), &before) == 0 && static_cast<std::uintmax_t>(before.st_size) + line.size() > maxBytes_) {
+        // The full file becomes the one older copy; should the rename fail, the file grows on.
+        std::error_code ec;
+        std::filesystem::rename(file_, file_.string() + ".1", ec);
+    }
     int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     int why = errno;
     bool ok = fd >= 0;
@@ -136,8 +145,7 @@ void Analytics::append(const AnalyticsEvent& event) {
             last != '\n') {
             bytes += '\n';
         }
-        bytes += analyticsLine(event);
-        bytes += '\n';
+        bytes += line;
         ok = writeAll(fd, bytes);
         why = errno;
         ::close(fd);

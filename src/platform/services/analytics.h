@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,8 +23,12 @@ class Analytics {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
+    // Largest analytics.jsonl: past it the file becomes "analytics.jsonl.1" (replacing the older
+    // copy) and a new one starts.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
     // Appends later events to the folder's analytics.jsonl; without a folder they stay in memory.
-    void setFolder(const DataFolder& folder);
+    void setFolder(const DataFolder& folder, std::uintmax_t maxBytes = kMaxFileBytes);
     void clearFolder();
 
     void customEvent(std::string_view name);
@@ -38,6 +43,7 @@ private:
     void append(const AnalyticsEvent& event);
 
     std::filesystem::path file_;
+    std::uintmax_t maxBytes_ = kMaxFileBytes;
     std::vector<AnalyticsEvent> events_;
     bool writeFailing_ = false;  // a failing file is reported once until it works again
 };

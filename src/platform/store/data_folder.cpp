@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 #include <utility>
+
+#include "platform/core/log.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -71,6 +77,48 @@ int fsyncRetrying(int fd) {
         rc = ::fsync(fd);
     } while (rc != 0 && errno == EINTR);
     return rc;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+bool anyExists(const fs::path& dir, const std::string& name, std::span<const char* const> companions) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir / name, ec))) {
+        return true;
+    }
+    for (const char* suffix : companions) {
+        if (fs::exists(fs::symlink_status(dir / (name + suffix), ec))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The writer's process id in a temporary file's name ".NAME.tmp-PID-N", or 0 when it is not one.
+pid_t temporaryFileWriter(const std::string& name) {
+    std::size_t at = name.rfind(".tmp-");
+    if (name.empty() || name[0] != '.' || at == std::string::npos) {
+        return 0;
+    }
+    std::size_t dash = name.find('-', at + 5);
+    if (dash == std::string::npos || dash == at + 5) {
+        return 0;
+    }
+    long long pid = 0;
+    for (std::size_t i = at + 5; i < dash; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1 << 30) {
+            return 0;
+        }
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return static_cast<pid_t>(pid);
 }
 
 std::string& persistentDataPathStorage() {
@@ -160,6 +208,60 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     return true;
 }
 
+std::optional<std::string> setAside(const fs::path& file, std::string* why, std::span<const char* const> companions) {
+    fs::path dir = file.parent_path();
+    std::string base = file.filename().string() + ".damaged-" + timestamp();
+    std::string name = base;
+    for (int n = 1; anyExists(dir, name, companions); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(file, dir / name, ec);
+    if (ec) {
+        if (why) {
+            *why = "cannot rename it to " + name + ": " + ec.message();
+        }
+        return std::nullopt;
+    }
+    for (const char* suffix : companions) {
+        fs::path companion = file.string() + suffix;
+        if (!fs::exists(fs::symlink_status(companion, ec))) {
+            continue;
+        }
+        fs::rename(companion, dir / (name + suffix), ec);
+        if (ec) {
+            if (why) {
+                *why = "cannot rename " + companion.filename().string() + " beside it: " + ec.message();
+            }
+            return std::nullopt;
+        }
+    }
+    return name;
+}
+
+int removeStaleTemporaryFiles(const fs::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        pid_t writer = temporaryFileWriter(name);
+        std::error_code fec;
+        if (writer <= 0 || !it->is_regular_file(fec)) {
+            continue;
+        }
+        // A running process with that id may be a game writing it (or an unrelated process that
+        // took the id over): only age then tells a leftover from a write in progress.
+        bool writerGone = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+        fs::file_time_type written = it->last_write_time(fec);
+        bool old = !fec && now - written > std::chrono::hours(1);
+        if ((writerGone || old) && fs::remove(it->path(), fec)) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 std::optional<fs::path> DataFolder::resolve(const fs::path& explicitDir, FileError* error) {
     fs::path base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -213,6 +315,10 @@ std::optional<DataFolder> DataFolder::open(const fs::path& explicitDir, FileErro
     }
     if (::access(where->c_str(), W_OK | X_OK) != 0) {
         return fail("the data folder " + where->string() + " cannot be written: " + reason(errno));
+    }
+    if (int removed = removeStaleTemporaryFiles(*where)) {
+        log::info("store", "removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+                               " left in " + where->string() + " by saves that were cut short");
     }
     return DataFolder(*where);
 }

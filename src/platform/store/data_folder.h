@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,17 @@ struct FileError {
 // false with the reason in `why` (when given) and leaves no temporary file behind; when only the
 // final flush of the folder fails, the new content is already in place.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why);
+
+// Renames a damaged file to "<name>.damaged-<UTC time>" beside it (with "-N" added when that name
+// is taken), so that nothing a player had is ever deleted. Files named `companions` (the file's
+// name plus each suffix) move with it and keep their suffix. Returns the new name, or nullopt
+// with the reason in `why`.
+std::optional<std::string> setAside(const std::filesystem::path& file, std::string* why,
+                                    std::span<const char* const> companions = {});
+
+// Removes what killed saves left behind in `dir`: temporary files of writeFileAtomic whose
+// writing process no longer runs, or that are older than an hour. Returns how many went.
+int removeStaleTemporaryFiles(const std::filesystem::path& dir);
 
 // The data folder's path as the game builds file paths from it ("DIR" + "/vehiclesInfo.dat"); empty
 // until the runner has opened the folder. Main thread only.

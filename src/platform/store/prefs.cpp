@@ -41,11 +41,6 @@ std::string quoted(std::string_view key) {
     return "\"" + std::string(key) + "\"";
 }
 
-// An empty string_view may have a null data pointer, which SQLite would store as NULL.
-const char* textOf(std::string_view s) {
-    return s.data() ? s.data() : "";
-}
-
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
@@ -81,59 +76,6 @@ bool isDamage(const Failure& f, bool fileExists) {
            (primary == SQLITE_CANTOPEN && fileExists);
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
-
-bool anyExists(const fs::path& dir, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(dir / name, ec))) {
-        return true;
-    }
-    for (const char* suffix : kCompanionSuffixes) {
-        if (fs::exists(fs::symlink_status(dir / (name + suffix), ec))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Renames the store and its companion files to `<name>.damaged-<time>` (the companions keep
-// their suffix, so SQLite can open the set aside copy as it was). Nothing is deleted.
-bool setAside(const fs::path& file, std::string* asideName, std::string* why) {
-    fs::path dir = file.parent_path();
-    std::string base = file.filename().string() + ".damaged-" + timestamp();
-    std::string name = base;
-    for (int n = 1; anyExists(dir, name); ++n) {
-        name = base + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    fs::rename(file, dir / name, ec);
-    if (ec) {
-        *why = "cannot rename it to " + name + ": " + ec.message();
-        return false;
-    }
-    for (const char* suffix : kCompanionSuffixes) {
-        fs::path companion = file.string() + suffix;
-        if (!fs::exists(fs::symlink_status(companion, ec))) {
-            continue;
-        }
-        // A log left behind would be replayed into the fresh store, so it must go too.
-        fs::rename(companion, dir / (name + suffix), ec);
-        if (ec) {
-            *why = "cannot rename " + companion.filename().string() + " beside it: " + ec.message();
-            return false;
-        }
-    }
-    *asideName = name;
-    return true;
-}
-
 // Looked at before SQLite opens the file, so that a file that is no database at all is set aside
 // exactly as it was found, with whatever lies beside it.
 bool hasDatabaseHeader(const std::string& file) {
@@ -156,6 +98,74 @@ std::optional<std::int64_t> pragmaInt(sqlite3* db, const char* sql, Failure* fai
     }
     *failure = {st.rc(), std::string(sql) + ": " + sqlite3_errmsg(db)};
     return std::nullopt;
+}
+
+// Reads every row of the table into `loaded`; entries of other kinds are counted in `skipped`.
+// Returns SQLITE_DONE, or the error that stopped the read.
+int readRows(sqlite3* db, std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>>& loaded,
+             int& skipped) {
+    Statement rows(db, "SELECT key, value FROM prefs");
+    if (!rows.ok()) {
+        return rows.rc();
+    }
+    while (rows.step() == SQLITE_ROW) {
+        sqlite3_stmt* r = rows.get();
+        if (sqlite3_column_type(r, 0) != SQLITE_TEXT) {
+            ++skipped;
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(r, 0)));
+        int type = sqlite3_column_type(r, 1);
+        std::int64_t number = sqlite3_column_int64(r, 1);
+        if (type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
+            loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
+        } else if (type == SQLITE_TEXT) {
+            const unsigned char* text = sqlite3_column_text(r, 1);
+            loaded.emplace(std::move(key), std::string(reinterpret_cast<const char*>(text),
+                                                       static_cast<std::size_t>(sqlite3_column_bytes(r, 1))));
+        } else {
+            ++skipped;
+        }
+    }
+    return rows.rc();
+}
+
+// A file URI for SQLite: the characters that would end the path are escaped.
+std::string fileUri(const std::string& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char ch : file) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", ch);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(ch);
+        }
+    }
+    return uri + "?" + query;
+}
+
+// A companion that is a folder, a link or anything but a plain file would make SQLite refuse the
+// sound store beside it; only the companion is set aside.
+void setAsideBadCompanions(const fs::path& file) {
+    for (const char* suffix : kCompanionSuffixes) {
+        fs::path companion = file.string() + suffix;
+        std::error_code ec;
+        fs::file_status status = fs::symlink_status(companion, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) {
+            continue;
+        }
+        std::string why;
+        if (std::optional<std::string> aside = setAside(companion, &why)) {
+            log::warn("store", "beside the preference store, " + companion.string() +
+                                   " is not a plain file; set aside as " + *aside + ", the store is kept");
+        } else {
+            log::warn("store", "beside the preference store, " + companion.string() +
+                                   " is not a plain file and cannot be set aside (" + why + ")");
+        }
+    }
 }
 
 std::unique_ptr<Prefs>& installed() {
@@ -181,28 +191,60 @@ void Prefs::detach() {
 std::unique_ptr<Prefs> Prefs::open(const DataFolder& folder) {
     auto store = std::make_unique<Prefs>();
     fs::path file = folder.path() / kFileName;
+    store->file_ = file.string();
+    store->backed_ = true;
+    setAsideBadCompanions(file);
     std::string why;
     bool damaged = false;
     if (store->attach(file.string(), &why, &damaged)) {
         return store;
     }
     if (damaged) {
-        std::string asideName;
         std::string asideWhy;
-        if (!setAside(file, &asideName, &asideWhy)) {
+        std::optional<std::string> aside = setAside(file, &asideWhy, kCompanionSuffixes);
+        if (!aside) {
             log::warn("store", "the preference store " + file.string() + " is damaged (" + why +
                                    ") and cannot be set aside (" + asideWhy + ")");
+            // Never written over: a store that may hold the player's values stays as it is.
+            store->file_.clear();
         } else {
             log::warn("store", "the preference store " + file.string() + " is damaged (" + why +
-                                   "); set aside as " + asideName + ", starting with an empty store");
+                                   "); set aside as " + *aside + ", starting with an empty store");
             if (store->attach(file.string(), &why, &damaged)) {
                 return store;
             }
         }
+    } else if (store->readOnly(file.string())) {
+        // A full disk or a read-only folder: the stored values still count.
+        log::warn("store", "cannot write the preference store " + file.string() + " (" + why +
+                               "); its values are read, and changes are kept in memory and written at the next "
+                               "change that succeeds");
+        store->writeFailing_ = true;
+        return store;
     }
     log::warn("store", "cannot use the preference store " + file.string() + " (" + why +
                            "); preferences are kept in memory for this run only");
+    store->writeFailing_ = true;
     return store;
+}
+
+bool Prefs::readOnly(const std::string& file) {
+    // Read-only first, which still reads a log left beside the store; immutable when even the
+    // shared-memory file cannot be made (a full disk).
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(fileUri(file, query).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::map<std::string, Value, std::less<>> loaded;
+        int skipped = 0;
+        bool ok = rc == SQLITE_OK && readRows(db, loaded, skipped) == SQLITE_DONE;
+        sqlite3_close_v2(db);
+        if (ok) {
+            cache_ = std::move(loaded);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Prefs::attach(const std::string& file, std::string* why, bool* damaged) {
@@ -276,35 +318,11 @@ bool Prefs::attach(const std::string& file, std::string* why, bool* damaged) {
     std::map<std::string, Value, std::less<>> loaded;
     int skipped = 0;
     if (!fresh) {
-        Statement rows(db, "SELECT key, value FROM prefs");
-        if (!rows.ok()) {
-            failure = {rows.rc(), std::string("wrong schema: ") + sqlite3_errmsg(db), true};
-            return fail(db);
-        }
-        while (rows.step() == SQLITE_ROW) {
-            sqlite3_stmt* r = rows.get();
-            if (sqlite3_column_type(r, 0) != SQLITE_TEXT) {
-                ++skipped;
-                continue;
-            }
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(r, 0)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(r, 0)));
-            int type = sqlite3_column_type(r, 1);
-            std::int64_t number = sqlite3_column_int64(r, 1);
-            if (type == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
-                number <= std::numeric_limits<std::int32_t>::max()) {
-                loaded.emplace(std::move(key), static_cast<std::int32_t>(number));
-            } else if (type == SQLITE_TEXT) {
-                const unsigned char* text = sqlite3_column_text(r, 1);
-                loaded.emplace(std::move(key),
-                               std::string(reinterpret_cast<const char*>(text),
-                                           static_cast<std::size_t>(sqlite3_column_bytes(r, 1))));
-            } else {
-                ++skipped;
-            }
-        }
-        if (rows.rc() != SQLITE_DONE) {
-            failure = {rows.rc(), sqlite3_errmsg(db)};
+        int read = readRows(db, loaded, skipped);
+        if (read != SQLITE_DONE) {
+            // A table that cannot be prepared is another layout; a read that stops midway is damage.
+            bool layout = (read & 0xff) == SQLITE_ERROR;
+            failure = {read, (layout ? std::string("wrong schema: ") : std::string()) + sqlite3_errmsg(db), layout};
             return fail(db);
         }
     }
@@ -371,47 +389,83 @@ std::string Prefs::getString(std::string_view key, std::string_view def) const {
     return std::string(def);
 }
 
-void Prefs::setInt(std::string_view key, std::int32_t value) {
-    write(key, value);
+bool Prefs::setInt(std::string_view key, std::int32_t value) {
+    return write(key, value);
 }
 
-void Prefs::setString(std::string_view key, std::string_view value) {
-    write(key, std::string(value));
+bool Prefs::setString(std::string_view key, std::string_view value) {
+    return write(key, std::string(value));
 }
 
 bool Prefs::has(std::string_view key) const {
     return cache_.find(key) != cache_.end();
 }
 
-void Prefs::write(std::string_view key, Value value) {
-    if (db_) {
-        sqlite3_bind_text64(upsert_, 1, textOf(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (const std::int32_t* number = std::get_if<std::int32_t>(&value)) {
-            sqlite3_bind_int(upsert_, 2, *number);
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text64(upsert_, 2, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
-        int rc = sqlite3_step(upsert_);
-        // Reset before reporting: a statement left mid-way would hold the write lock.
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (rc != SQLITE_DONE) {
-            if (!writeFailing_) {
-                log::warn("store", "cannot write " + quoted(key) + " to the preference store (" +
-                                       sqlite3_errstr(rc) + "); it is kept for this run only");
-            }
-            writeFailing_ = true;
-        } else {
-            writeFailing_ = false;
-        }
-    }
+bool Prefs::write(std::string_view key, Value value) {
     auto it = cache_.find(key);
     if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
-        cache_.emplace(std::string(key), std::move(value));
+        it = cache_.emplace(std::string(key), std::move(value)).first;
     }
+    if (!backed_) {
+        return true;
+    }
+    unsaved_.insert(it->first);
+    std::string why;
+    if (!db_ && !file_.empty()) {
+        // The store could not be opened for writing before (a full disk, say): try again, and put
+        // the values changed meanwhile over what the file holds.
+        std::map<std::string, Value, std::less<>> memory = cache_;
+        bool damaged = false;
+        if (attach(file_, &why, &damaged)) {
+            for (const std::string& k : unsaved_) {
+                cache_[k] = memory[k];
+            }
+        }
+    }
+    bool ok = false;
+    if (db_) {
+        // Every value not yet stored goes in one transaction: all of them or none.
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (auto k = unsaved_.begin(); rc == SQLITE_OK && k != unsaved_.end(); ++k) {
+            const Value& v = cache_.find(*k)->second;
+            sqlite3_bind_text64(upsert_, 1, k->c_str(), k->size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (const std::int32_t* number = std::get_if<std::int32_t>(&v)) {
+                sqlite3_bind_int(upsert_, 2, *number);
+            } else {
+                const std::string& text = std::get<std::string>(v);
+                sqlite3_bind_text64(upsert_, 2, text.c_str(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+            int step = sqlite3_step(upsert_);
+            // Reset before going on: a statement left mid-way would hold the write lock.
+            sqlite3_reset(upsert_);
+            sqlite3_clear_bindings(upsert_);
+            rc = step == SQLITE_DONE ? SQLITE_OK : step;
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        ok = rc == SQLITE_OK;
+        if (!ok) {
+            why = sqlite3_errstr(rc);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } else if (file_.empty()) {
+        why = "the store file is damaged and could not be set aside";
+    }
+    if (ok) {
+        unsaved_.clear();
+        writeFailing_ = false;
+        writeError_.clear();
+        return true;
+    }
+    writeError_ = "cannot write " + quoted(key) + " to the preference store " + file_ + " (" + why + ")";
+    if (!writeFailing_) {
+        log::warn("store", writeError_ + "; it is kept in memory and written again at the next change");
+    }
+    writeFailing_ = true;
+    return false;
 }
 
 std::vector<Prefs::Entry> Prefs::list() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,9 +48,12 @@ public:
     std::int32_t getInt(std::string_view key, std::int32_t def = 0) const;
     std::string getString(std::string_view key, std::string_view def = "") const;
 
-    // Replaces the key's value, of either kind; written to the file before returning.
-    void setInt(std::string_view key, std::int32_t value);
-    void setString(std::string_view key, std::string_view value);
+    // Replaces the key's value, of either kind; written to the file before returning. False when
+    // the file refused the write (a full disk): the value stays in memory, every later read sees
+    // it, and the next write tries to store it again; writeError() says why.
+    bool setInt(std::string_view key, std::int32_t value);
+    bool setString(std::string_view key, std::string_view value);
+    const std::string& writeError() const { return writeError_; }
 
     bool has(std::string_view key) const;
 
@@ -63,13 +67,19 @@ private:
     using Value = std::variant<std::int32_t, std::string>;
 
     bool attach(const std::string& file, std::string* why, bool* damaged);
+    // Reads the values of a store that cannot be opened for writing.
+    bool readOnly(const std::string& file);
     void detach();
-    void write(std::string_view key, Value value);
+    bool write(std::string_view key, Value value);
 
     std::map<std::string, Value, std::less<>> cache_;
+    std::set<std::string, std::less<>> unsaved_;  // keys whose values the file does not hold yet
+    std::string file_;     // the store file; empty when it must not be touched
+    bool backed_ = false;  // writes are meant to reach a file (false: a store in memory by design)
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool writeFailing_ = false;  // a failed write is logged once until writes succeed again
+    std::string writeError_;
 };
 
 // The store the game uses. Until the runner installs one it is an empty in-memory store.

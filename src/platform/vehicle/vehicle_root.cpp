@@ -7,6 +7,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/ground_surface.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/wheel.h"
 
@@ -61,8 +62,32 @@ void VehicleRoot::findParts() {
 }
 
 void VehicleRoot::onCollision(const Collision& collision) {
+    float speed = collision.normalSpeed;
+    if (!std::isfinite(speed) || !finite(collision.normal)) {
+        return;
+    }
+    // Knocks slower than this are the body settling or scraping along.
+    constexpr float kKnockSpeed = 2.5f;
+    if (speed < kKnockSpeed) {
+        return;
+    }
+    knock_.count++;
+    knock_.point = collision.point;
+    knock_.normal = collision.normal;
+    knock_.normalSpeed = speed;
+    knock_.reported = false;
+    // The solver stops the body along the normal; against walls and obstacles part of that speed
+    // comes back, at the contact point, so an off-centre hit also spins the vehicle. Landings on
+    // the ground are left to the springs and the body.
+    constexpr float kWallNormalY = 0.6f;
+    if (body_ && !body_->isKinematic && std::fabs(collision.normal.y) < kWallNormalY) {
+        float mass = std::isfinite(body_->mass) && body_->mass > 0 ? body_->mass : 1.0f;
+        float bounce = std::isfinite(crashBounce) ? math::clamp01(crashBounce) : 0.0f;
+        body_->addForceAtPosition(collision.normal * (bounce * speed * mass), collision.point,
+                                  ForceMode::Impulse);
+    }
     float threshold = std::isfinite(impactThreshold) ? std::max(0.1f, impactThreshold) : 8.0f;
-    if (!(collision.relativeSpeed >= threshold)) {
+    if (!(speed >= threshold)) {
         return;
     }
     double now = world().time().time;
@@ -70,7 +95,8 @@ void VehicleRoot::onCollision(const Collision& collision) {
         return;
     }
     lastImpactTime_ = now;
-    int32_t strength = math::roundToInt(collision.relativeSpeed * positive(impactStrengthPerSpeed));
+    knock_.reported = true;
+    int32_t strength = math::roundToInt(speed * positive(impactStrengthPerSpeed));
     onImpact.invoke(Value(strength));
 }
 
@@ -165,7 +191,9 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         w->grounded_ = true;
         if (w->ground_.get() != hit.collider) {
             w->ground_ = hit.collider;  // copying a handle costs atomic counts; the ground rarely changes
+            w->surface_ = hit.collider->object().getComponentInParent<GroundSurface>();
         }
+        const GroundSurface* surface = w->surface_.get();
         w->contactPoint_ = hit.point;
         float compression = std::min(reach - hit.distance, travel);
         Vec3 pointVelocity = v + cross(angular, hit.point - com);
@@ -198,9 +226,27 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         float resist = braking * brakePerWheel + positive(rollingResistance) / static_cast<float>(std::max(1, wheelCount)) +
                        coast / static_cast<float>(std::max(1, wheelCount));
         float limit = positive(w->friction) * load;
-        if (handbrakeHeld && w->handbrake) {
+        if (surface) {
+            limit *= math::clamp01(finiteOr(surface->grip, 1));
+            resist += positive(surface->rollingDrag) * load;
+        }
+        float slideLimit = limit * math::clamp01(finiteOr(handbrakeGrip, 0.8f));
+        bool handbraking = handbrakeHeld && w->handbrake;
+        w->locked_ = handbraking && handbrakePerWheel >= slideLimit;
+        if (handbraking && !w->locked_) {
             resist += handbrakePerWheel;
-            limit *= math::clamp01(finiteOr(handbrakeGrip, 0.35f));
+        }
+        if (w->locked_) {
+            // A locked tyre slides: it pushes against the way its contact moves, with its sliding
+            // grip, however it points.
+            float slide = std::sqrt(vLong * vLong + vLat * vLat);
+            float push = std::min(slideLimit, slide * massShare / dt);
+            if (slide > 0) {
+                Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
+                pushes.at((wheelFwd * vLong + wheelSide * vLat) * (-push / slide), at);
+                skid = std::max(skid, math::clamp01((slide - 1.0f) / 5));
+            }
+            continue;
         }
         longForce -= std::copysign(std::min(resist, stopLong), vLong);
         float latForce = -std::copysign(stopLat * grip, vLat);
@@ -212,9 +258,6 @@ void VehicleRoot::beforePhysicsStep(float dt) {
             longForce *= k;
             latForce *= k;
             skid = std::max(skid, math::clamp01((std::fabs(vLat) - 1.5f) / 6));
-        }
-        if (handbrakeHeld && w->handbrake) {
-            skid = std::max(skid, math::clamp01((std::fabs(vLat) - 1.0f) / 5));
         }
         // Side forces act higher up, as an anti-roll bar would have them.
         Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));

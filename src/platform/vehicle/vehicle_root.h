@@ -21,14 +21,16 @@ class Wheel;
 // physics step it casts the wheels' rays, pushes the body up on its springs, and applies the tyre
 // forces of steering, drive, brakes and grip at the contacts. In the air the driver can turn the
 // vehicle a little (steering), or flip and roll it (pedals and steering with the handbrake
-// held). Hard knocks raise `onImpact`.
+// held). The handbrake locks its wheels, which then slide. A knock against a wall throws the body
+// back along the contact normal (spinning it when off centre), and hard knocks raise `onImpact`
+// with a strength that grows with the speed along the normal, so that a graze costs little.
 class VehicleRoot final : public Behaviour, public PhysicsStepListener {
 public:
     float maxSteerAngle = 34;           // deg of the steered wheels at standstill
     float highSpeedSteerAngle = 10;     // deg at top speed
     float steerSpeed = 220;             // deg/s the steered wheels turn towards the input
     float lateralGrip = 0.8f;           // share of the sideways slide the tyres take out per step, 0..1
-    float handbrakeGrip = 0.35f;        // factor on the grip of the handbrake wheels while it is held
+    float handbrakeGrip = 0.8f;         // factor on the grip of a tyre the handbrake locks (it slides)
     float rollInfluence = 0.25f;        // 0..1: how much tyre side forces lean the body
     float downforce = 1.2f;             // N per (m/s)² pressing the vehicle down while on its wheels
     float airDrag = 0.4f;               // N per (m/s)²
@@ -37,6 +39,7 @@ public:
     float impactThreshold = 8;          // m/s: knocks at least this hard raise onImpact
     float impactStrengthPerSpeed = 2;   // strength per m/s of impact speed
     float impactCooldownSeconds = 0.5f; // s between two reported impacts
+    float crashBounce = 0.3f;           // share of a knock's speed along the normal given back, 0..1
     Event onImpact;                     // called with the int strength of a hard impact
 
     // Controls, written each fixed step by VehicleInput (or by code).
@@ -53,6 +56,15 @@ public:
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     const std::vector<Wheel*>& wheels() const { return wheels_; }
     float skidVolume() const { return skidVolume_; }  // 0..1 for the tyre squeal
+    // The last knock of the body against something solid, for effects and the camera.
+    struct Knock {
+        int64_t count = 0;      // knocks so far: grows by one with each
+        Vec3 point;             // world position
+        Vec3 normal;            // away from what was hit
+        float normalSpeed = 0;  // m/s along the normal
+        bool reported = false;  // hard enough to raise onImpact
+    };
+    const Knock& lastKnock() const { return knock_; }
     Rigidbody* body() const { return body_; }
     VehicleEngine* engine() const { return engine_; }
 
@@ -73,6 +85,7 @@ public:
             .field("impactThreshold", &VehicleRoot::impactThreshold)
             .field("impactStrengthPerSpeed", &VehicleRoot::impactStrengthPerSpeed)
             .field("impactCooldownSeconds", &VehicleRoot::impactCooldownSeconds)
+            .field("crashBounce", &VehicleRoot::crashBounce)
             .field("onImpact", &VehicleRoot::onImpact);
     }
 
@@ -94,6 +107,7 @@ private:
     int grounded_ = 0;
     float skidVolume_ = 0;
     double lastImpactTime_ = -1e9;
+    Knock knock_;
 };
 
 }  // namespace platform::vehicle

@@ -3,6 +3,7 @@
 #include "platform/core/reflect.h"
 #include "platform/physics/physics_types.h"
 #include "platform/vehicle/flip_back.h"
+#include "platform/vehicle/ground_surface.h"
 #include "platform/vehicle/mobile_input.h"
 #include "platform/vehicle/stunt_detector.h"
 #include "platform/vehicle/vehicle_engine.h"
@@ -21,6 +22,7 @@ void registerVehicleTypes() {
     types().add<MobileInput>();
     types().add<VehicleInput>();
     types().add<FlipBack>();
+    types().add<GroundSurface>();
 }
 
 }  // namespace platform::vehicle

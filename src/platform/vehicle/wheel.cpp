@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/vehicle/ground_surface.h"
 
 namespace platform::vehicle {
 
@@ -11,6 +13,8 @@ float Wheel::safeRadius() const { return std::isfinite(radius) ? math::clamp(rad
 float Wheel::safeTravel() const {
     return std::isfinite(suspensionTravel) ? math::clamp(suspensionTravel, 0.01f, 3.0f) : 0.3f;
 }
+
+const GroundSurface* Wheel::surface() const { return ground_.get() ? surface_.get() : nullptr; }
 
 void Wheel::onLateFrame() {
     Object* v = visual.get();

@@ -11,6 +11,7 @@ class Collider;
 
 namespace platform::vehicle {
 
+class GroundSurface;
 class VehicleRoot;
 
 // One wheel of a vehicle, on an object below the vehicle root placed where the suspension is
@@ -38,6 +39,8 @@ public:
     Collider* ground() const { return ground_.get(); }  // what the wheel stands on
     Vec3 contactPoint() const { return contactPoint_; }
     bool front() const { return front_; }               // mounted ahead of the vehicle's origin
+    bool locked() const { return locked_; }             // held by the handbrake, sliding
+    const GroundSurface* surface() const;               // the ground's surface; null: road
 
     static auto reflect() {
         return platform::Reflect<Wheel>("Wheel")
@@ -71,7 +74,9 @@ private:
     float sideSlip_ = 0;
     float spinAngle_ = 0;
     Ref<Collider> ground_;
+    Ref<GroundSurface> surface_;  // of ground_, looked up when the ground changes
     Vec3 contactPoint_;
+    bool locked_ = false;
 };
 
 }  // namespace platform::vehicle

@@ -103,6 +103,20 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
     EXPECT_GT(white, 300u) << "the timer label is missing";
 }
 
+TEST_F(WindowTest, ScreenshotTimeRunsOnWhileTheGameIsPaused) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    fs::path script = dir / "pause.txt";
+    std::ofstream(script) << "wait 3 frames\ncall GameManager.Pause\n";
+    fs::path shot = dir / "paused.png";
+    Outcome r = run("timeout 120 xvfb-run -a -s '-screen 0 640x360x24' " + quoted(NY_BINARY) + " --data-dir " +
+                    quoted((dir / "data").string()) + " --scene 'Game Play' --windowed 640x360 --script " +
+                    quoted(script.string()) + " --screenshot " + quoted(shot.string()) + " --at 0.3");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(shot)) << r.output;
+}
+
 TEST_F(WindowTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
     Outcome r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + game("--scene 'Game Play'"));
     EXPECT_EQ(r.status, 2) << r.output;

@@ -169,14 +169,7 @@ TEST(CheckAssets, ReportsEveryProblemOfEveryFile) {
     assets.write("prefabs/extra/broken.json", R"({"prefab": true, "root": {"name": "B", "components": [{"type": "Kinds", "other": "@outer", "count": []}]}})");
     assets.write("project.json", R"({"fixedStep": "fast"})");
     std::vector<std::string> problems = platform::scene::checkAssets(assets.dir());
-    auto has = [&](const std::string& text) {
-        for (const std::string& p : problems) {
-            if (p.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    };
+    auto has = [&](const std::string& text) { return scenetest::hasProblem(problems, text); };
     EXPECT_TRUE(has("scenes/One.json at /objects/0/components/0/n"));
     EXPECT_TRUE(has("scenes/One.json at /objects/0/components/1/type"));
     EXPECT_TRUE(has("scenes/Two.json at line 1"));

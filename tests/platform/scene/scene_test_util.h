@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/scene/scene_files.h"
@@ -26,6 +27,16 @@ public:
 private:
     nytest::TempFolder folder_;
 };
+
+// True when one of the problems check-assets reported contains `text`.
+inline bool hasProblem(const std::vector<std::string>& problems, const std::string& text) {
+    for (const std::string& p : problems) {
+        if (p.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A world with the test components registered and the log kept off standard error.
 struct SceneWorld {

@@ -81,6 +81,28 @@ TEST(Analytics, ALineTornByACrashIsEndedBeforeTheNextOne) {
     EXPECT_NE(text.find("\"name\":\"Level 2 Failed\"}\n"), std::string::npos);
 }
 
+// The file stays under its limit however long the game runs: full, it becomes the one older copy.
+TEST(Analytics, AFullFileBecomesTheOlderCopy) {
+    TempDir dir;
+    auto folder = openFolder(dir);
+    ASSERT_TRUE(folder);
+    LogCapture log({"analytics"});
+    Analytics a;
+    a.setFolder(*folder, 600);
+    for (int i = 0; i < 100; ++i) {
+        a.customEvent("Level " + std::to_string(i) + " start");
+    }
+    const auto file = folder->path() / Analytics::kFileName;
+    const std::string current = readAll(file);
+    const std::string older = readAll(file.string() + ".1");
+    EXPECT_LE(current.size(), 600u);
+    EXPECT_GT(older.size(), 500u);
+    EXPECT_LE(older.size(), 600u);
+    EXPECT_NE(current.find("\"Level 99 start\""), std::string::npos) << current;
+    EXPECT_EQ(older.back(), '\n');
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".2"));
+}
+
 TEST(AdsMode, NamesAndTheModeFile) {
     for (auto mode : {platform::AdsMode::Fill, platform::AdsMode::NoFill, platform::AdsMode::Fail,
                       platform::AdsMode::Slow}) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "platform/store/data_folder_test_util.h"
 
@@ -237,6 +241,43 @@ TEST(WriteFileAtomic, KilledWriterLeavesOldOrNewContentNeverAMix) {
         // The last reported write or the one after it, which may have been renamed before the kill.
         bool whole = content == version(last) || content == version(last + 1);
         EXPECT_TRUE(whole) << "size " << content.size() << " first byte " << content.substr(0, 1);
+    }
+}
+
+// What saves killed midway leave behind goes when the folder opens; what a running game may be
+// writing stays.
+TEST(DataFolderOpen, RemovesTemporaryFilesOfSavesThatWereCutShort) {
+    TempFolder temp;
+    fs::path dir = temp.path() / "data";
+    fs::create_directories(dir);
+    pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const std::string me = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool old;
+        bool kept;
+    } cases[] = {
+        {".vehiclesInfo.dat.tmp-" + std::to_string(gone) + "-0", false, false},  // its writer is gone
+        {".vehiclesInfo.dat.tmp-" + parent + "-3", true, false},                 // an hour old
+        {".vehiclesInfo.dat.tmp-" + parent + "-4", false, true},                 // a running writer
+        {".vehiclesInfo.dat.tmp-" + me + "-5", false, true},
+        {"vehiclesInfo.dat", true, true},
+        {".notes.tmp-x-1", true, true},  // not one of ours
+    };
+    for (const Case& c : cases) {
+        storetest::writeRaw(dir / c.name, "bytes");
+        if (c.old) {
+            fs::last_write_time(dir / c.name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+        }
+    }
+    ASSERT_TRUE(DataFolder::open(dir));
+    for (const Case& c : cases) {
+        EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
     }
 }
 

@@ -377,6 +377,74 @@ TEST_F(PrefsFolder, FailedWriteIsKeptForTheRunAndReportedOnce) {
     EXPECT_GE(store->getInt("Cash"), 1);
 }
 
+// A full disk at the start of a run: the stored values still read as stored, a refused write
+// says so, and once the disk has room the next write stores every change of the run.
+TEST_F(PrefsFolder, FullDiskKeepsTheStoredValuesAndWritesTheChangesOnceItCan) {
+    {
+        std::unique_ptr<Prefs> store = open();
+        store->setInt("Cash", 1500);
+        store->setString("Controls", "Tilt");
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{0, 0};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::unique_ptr<Prefs> store = open();
+        int failures = 0;
+        failures += store->getInt("Cash") != 1500 || store->getString("Controls") != "Tilt";
+        failures += store->setInt("Cash", 1200) || store->writeError().find("\"Cash\"") == std::string::npos;
+        failures += store->getInt("Cash") != 1200;
+        limit.rlim_cur = unlimited;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        failures += !store->setInt("Level", 3) || !store->writeError().empty();
+        ::_exit(failures == 0 ? 0 : 7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw a missing value or a wrong result";
+    std::unique_ptr<Prefs> store = open();
+    EXPECT_EQ(store->getInt("Cash"), 1200);
+    EXPECT_EQ(store->getInt("Level"), 3);
+    EXPECT_EQ(store->getString("Controls"), "Tilt");
+    EXPECT_TRUE(setAsideFiles().empty());
+}
+
+// A log or shared-memory file that is no plain file makes SQLite refuse the store beside it; only
+// that companion is set aside, and the store keeps its values.
+TEST_F(PrefsFolder, BadCompanionIsSetAsideAndTheStoreKept) {
+    const std::string wal = storeFile().string() + "-wal";
+    const std::string shm = storeFile().string() + "-shm";
+    struct Case {
+        const char* name;
+        std::string companion;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder as the log", wal, [&] { fs::create_directory(wal); }},
+        {"a link as the shared memory", shm, [&] { fs::create_symlink(temp.path() / "elsewhere", shm); }},
+        {"a link to a folder as the log", wal, [&] { fs::create_directory_symlink(temp.path(), wal); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { open()->setInt("Cash", 77); }
+        c.make();
+        warnings.clear();
+        std::unique_ptr<Prefs> store = open();
+        EXPECT_TRUE(store->persistent());
+        EXPECT_EQ(store->getInt("Cash"), 77);
+        EXPECT_TRUE(setAsideFiles().empty()) << "the sound store was set aside";
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("set aside as " + fs::path(c.companion).filename().string() + ".damaged-"),
+                  std::string::npos)
+            << warnings[0];
+        EXPECT_TRUE(store->setInt("Cash", 78));
+    }
+}
+
 TEST(Prefs, GlobalStoreIsInMemoryUntilTheRunnerInstallsOne) {
     std::unique_ptr<Prefs> original = platform::installPrefs(nullptr);
     platform::prefs().setInt("Level", 2);

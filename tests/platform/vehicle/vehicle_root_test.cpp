@@ -127,6 +127,94 @@ TEST(VehicleRoot, HardImpactRaisesTheEventWithItsStrength) {
     EXPECT_LE(strengths[0], 40);
 }
 
+// Health goes by the speed along the contact normal: a graze along a wall at 40 m/s (10 degrees)
+// costs less than a head-on hit at 15 m/s; the head-on hit also throws the car back off the wall.
+TEST(VehicleRoot, ImpactStrengthGrowsWithTheSpeedAlongTheNormal) {
+    struct Hit {
+        std::vector<int32_t> strengths;
+        int total = 0;
+        float speedAfter = 0;  // m/s along the heading, 0.3 s after the first knock
+    };
+    auto drive = [](float speed, float angleDeg) {
+        VehicleTestContext ctx;
+        ctx.createFloor();
+        if (angleDeg > 0) {
+            ctx.createBox("Long Wall", {-6, 1.5f, 100}, {1, 3, 200});
+        } else {
+            ctx.createBox("End Wall", {0, 1.5f, 26}, {30, 3, 1});
+        }
+        ctx.spawn({0, 0.5f, 0});
+        ctx.car->setRotation(Quat::euler(0, -angleDeg, 0));
+        ctx.simulate(0.3f);
+        Hit hit;
+        ctx.root().onImpact.addListener([&](const Value& v) {
+            hit.strengths.push_back(std::get<int32_t>(v));
+            hit.total += std::get<int32_t>(v);
+        });
+        ctx.body().velocity = ctx.car->forward() * speed;
+        int64_t knocks = ctx.root().lastKnock().count;
+        for (int frame = 0; frame < 180 && ctx.root().lastKnock().count == knocks; ++frame) {
+            ctx.frames(1);
+        }
+        EXPECT_GT(ctx.root().lastKnock().count, knocks) << "it hit the wall";
+        ctx.simulate(0.3f);
+        hit.speedAfter = ctx.root().forwardSpeed();
+        return hit;
+    };
+    Hit graze = drive(40, 10);  // along the long wall, into it at 10 degrees
+    Hit headOn = drive(15, 0);  // straight into the end wall
+    ASSERT_FALSE(headOn.strengths.empty());
+    EXPECT_GE(headOn.strengths[0], 25);
+    EXPECT_LT(graze.total, headOn.total);
+    EXPECT_LT(headOn.speedAfter, -1) << "a head-on hit throws the car back rather than stopping it dead";
+}
+
+// On asphalt from 20 m/s, the handbrake alone locks the rear wheels and slows the car by at least
+// 4 m/s², for every vehicle's tuning; the wheels report it, and the car slides (it squeals).
+TEST(VehicleRoot, HandbrakeLocksTheRearWheelsAndSlows) {
+    VehicleTestContext ctx;
+    ctx.createFloor();
+    ctx.spawn({0, 0.5f, 0});
+    ctx.simulate(0.5f);
+    ctx.body().velocity = {0, 0, 20};
+    ctx.frames(2);
+    float before = ctx.root().forwardSpeed();
+    ctx.pad->HandbrakeDown();
+    ctx.simulate(1);
+    float after = ctx.root().forwardSpeed();
+    EXPECT_GE(before - after, 4.0f) << before << " -> " << after;
+    int locked = 0;
+    for (vehicle::Wheel* w : ctx.root().wheels()) {
+        locked += w->locked() ? 1 : 0;
+        EXPECT_EQ(w->locked(), w->handbrake);
+    }
+    EXPECT_EQ(locked, 2);
+    EXPECT_GT(ctx.root().skidVolume(), 0);
+    ctx.pad->HandbrakeUp();
+    ctx.frames(1);
+    EXPECT_FALSE(ctx.root().wheels()[2]->locked());
+}
+
+// Off the road, a ground surface drags at the tyres: the same car coasting from 25 m/s on grass
+// has lost clearly more speed after two seconds than on the road.
+TEST(VehicleRoot, GrassSlowsTheCarMoreThanTheRoad) {
+    auto coast = [](bool grass) {
+        VehicleTestContext ctx;
+        Object* floor = ctx.createFloor();
+        if (grass) {
+            floor->addComponent<vehicle::GroundSurface>();
+        }
+        ctx.spawn({0, 0.5f, 0});
+        ctx.simulate(0.5f);
+        ctx.body().velocity = {0, 0, 25};
+        ctx.simulate(2);
+        return ctx.root().forwardSpeed();
+    };
+    float road = coast(false);
+    float grass = coast(true);
+    EXPECT_GT(road - grass, 4) << "road " << road << ", grass " << grass;
+}
+
 TEST(VehicleRoot, SameTenSecondsOfInputGiveBitIdenticalPositions) {
     auto run = [] {
         VehicleTestContext ctx;

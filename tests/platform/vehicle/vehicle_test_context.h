@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/physics/physics_test_context.h"
+#include "platform/vehicle/ground_surface.h"
 #include "platform/vehicle/mobile_input.h"
 #include "platform/vehicle/stunt_detector.h"
 #include "platform/vehicle/vehicle_builder.h"

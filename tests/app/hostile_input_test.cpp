@@ -1,0 +1,147 @@
+// The tools and the runner as a new user meets them: options in any place, arguments that
+// cannot run, a full disk. Each is a clear refusal with the status the README gives.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "run_binary.h"
+
+using nytest::runGame;
+using nytest::TempDir;
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(HostileInput, BadArgumentsAreRefusedWithWhatWasExpected) {
+    TempDir data;
+    std::filesystem::create_directory(data / "scripts");
+    std::string hugeWait = data.write("wait.txt", "wait 1e300 s\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--headless", "--data-dir", data.str(), "--dt", "1e-300", "--frames", "1"}, "--dt expects seconds from 0.000001 to 1"},
+        {{"--headless", "--data-dir", data.str(), "--dt", "1e-46", "--frames", "1"}, "--dt expects seconds from 0.000001 to 1"},
+        {{"--headless", "--data-dir", data.str(), "--script", hugeWait}, "wait.txt: line 1: expected at most 1000000 seconds"},
+        {{"--headless", "--data-dir", data.str(), "--script", data.str() + "/scripts"}, "--script expects a script file, found the folder"},
+        {{"--headless", "--data-dir", data.str(), "--screenshot", data.str() + "/shot.png"}, "--screenshot needs a window"},
+        {{"--data-dir", data.str(), "check-assets", "everything"}, "check-assets takes no arguments, found \"everything\""},
+        {{"--data-dir", data.str(), "validate-levels", "--", "--frames"}, "validate-levels takes no arguments, found \"--frames\""},
+        {{"--data-dir", data.str(), "check-assets", "--teleport"}, "unknown option \"--teleport\""},
+        {{"--data-dir", data.str(), "prefs", "set", "", "int", "1"}, "expected a key, found an empty one"},
+        {{"--data-dir", data.str(), "prefs", "set", "Ca\nsh", "int", "1"}, "expected a key without control characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto r = runGame(c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "list"}).out, "") << "a refused key was stored";
+}
+
+// Options count after the command as before it; after "--" everything is the command's.
+TEST(HostileInput, OptionsAfterTheCommandAreUsed) {
+    TempDir data;
+    TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    assets.write("scenes/Broken.json", "{\"scene\": \"Broken\", \"objects\": [{}]}");
+    auto checked = runGame({"check-assets", "--assets", assets.str(), "--data-dir", data.str()});
+    EXPECT_EQ(checked.status, 1) << checked.err;
+    EXPECT_TRUE(contains(checked.out, "scenes/Broken.json at /objects/0")) << checked.out;
+
+    EXPECT_EQ(runGame({"prefs", "set", "Name", "string", "--data-dir", data.str()}).status, 0);
+    EXPECT_EQ(runGame({"prefs", "get", "Name", "--data-dir", data.str()}).out, "\n") << "the option is no part of the value";
+    EXPECT_EQ(runGame({"prefs", "--data-dir", data.str(), "set", "Name", "string", "--", "--fast", "one"}).status, 0);
+    EXPECT_EQ(runGame({"prefs", "get", "Name", "--data-dir", data.str()}).out, "--fast one\n");
+    EXPECT_EQ(runGame({"prefs", "set", "Cash", "int", "-5", "--data-dir", data.str()}).status, 0);
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "-5\n");
+}
+
+TEST(HostileInput, CheckAssetsReportsWhatTheGameWouldRefuse) {
+    TempDir data;
+    TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    assets.write("scenes/Sky.json", R"({"scene": "Sky", "settings": {"sky": "/etc/passwd"}, "objects": []})");
+    auto sky = runGame({"--data-dir", data.str(), "--assets", assets.str(), "check-assets"});
+    EXPECT_EQ(sky.status, 1) << sky.err;
+    EXPECT_TRUE(contains(sky.out, "scenes/Sky.json at /settings/sky: the material \"/etc/passwd\" cannot be loaded"))
+        << sky.out;
+
+    TempDir empty;
+    auto none = runGame({"--data-dir", data.str(), "--assets", empty.str(), "check-assets"});
+    EXPECT_EQ(none.status, 1) << none.err;
+    EXPECT_TRUE(contains(none.out, "scenes: expected a folder of scene files")) << none.out;
+}
+
+// The binary with a file size limit of 0, as a full disk behaves: every write that would grow a
+// file fails. Output goes through pipes, which the limit does not reach.
+nytest::RunResult runOnAFullDisk(const std::vector<std::string>& args) {
+    int out[2];
+    int err[2];
+    nytest::RunResult r;
+    if (::pipe(out) != 0 || ::pipe(err) != 0) {
+        return r;
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{0, 0};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::vector<std::string> all = args;
+        std::string emulator = NY_EMULATOR;
+        all.insert(all.begin(), NY_BINARY);
+        if (!emulator.empty()) {
+            all.insert(all.begin(), emulator);
+        }
+        std::vector<char*> argv;
+        for (std::string& a : all) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    auto drain = [](int fd) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        return text;
+    };
+    r.out = drain(out[0]);
+    r.err = drain(err[0]);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(HostileInput, AFullDiskIsAnErrorAndHidesNoStoredValue) {
+    TempDir data;
+    ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "500"}).status, 0);
+
+    auto set = runOnAFullDisk({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "700"});
+    EXPECT_EQ(set.status, 1) << set.err;
+    EXPECT_TRUE(contains(set.err, "prefs set: cannot write \"Cash\" to the preference store")) << set.err;
+    auto get = runOnAFullDisk({"--data-dir", data.str(), "prefs", "get", "Cash"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "500\n");
+    // The game shows the stored cash on a full disk too.
+    std::string script = data.write("cash.txt", "wait 2 frames\nexpect-pref Cash 500\nquit\n");
+    auto game = runOnAFullDisk({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    EXPECT_EQ(game.status, 0) << game.err;
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "500\n");
+}
+
+}  // namespace
