@@ -75,8 +75,7 @@ void SaveLoadVehiclesData::Load() {
         // purchase it may still hold for someone to recover: it moves aside first.
         std::string asideWhy;
         if (std::optional<std::string> aside = platform::setAside(path, &asideWhy)) {
-            platform::log::warn(kCategory, "vehicle records not loaded: " + why +
-                                               "; not a vehicle save file the game can read; set aside as " + *aside +
+            platform::log::warn(kCategory, "vehicle records not loaded: " + why + "; set aside as " + *aside +
                                                " beside it, the garage starts from the game's own records");
         } else {
             savesRefused() = "the unreadable " + path + " could not be set aside (" + asideWhy + ") and is kept as it is";

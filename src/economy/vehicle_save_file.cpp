@@ -489,7 +489,7 @@ std::optional<VehicleInfoArray> loadSaveFile(const std::filesystem::path& file, 
     nrbf::Result<VehicleInfoArray> vehicles = decodeVehicles(bytes);
     if (!vehicles) {
         if (why) {
-            *why = file.string() + ": " + vehicles.error().text();
+            *why = file.string() + ": " + vehicles.error().text() + "; not a vehicle save file the game can read";
         }
         return std::nullopt;
     }

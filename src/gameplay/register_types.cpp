@@ -2,10 +2,11 @@
 
 #include "gameplay/car.h"
 #include "gameplay/driving_line.h"
-#include "gameplay/player_smooth_follow.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/player_smooth_follow.h"
+#include "gameplay/steering.h"
 #include "gameplay/ui_manager.h"
 
 namespace gameplay {
@@ -22,6 +23,7 @@ void registerGameplayTypes() {
     t.add<TestMode>();
     t.add<DrivingLine>();
     t.add<PlayerSmoothFollow>();
+    t.add<Steering>();
 }
 
 }  // namespace gameplay

@@ -80,6 +80,7 @@ TEST(SaveTool, ABadLineOrADamagedFileIsRefusedAndNamed) {
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.out, "");
     EXPECT_NE(damaged.err.find("cut.dat: byte "), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("; not a vehicle save file the game can read"), std::string::npos) << damaged.err;
 }
 
 }  // namespace
