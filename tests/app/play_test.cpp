@@ -73,6 +73,11 @@ TEST_F(Play, RunningOutOfTimeEndsAsTimeUpAndUnlocksNothing) {
     EXPECT_EQ(playScript("time_up.txt", false), 0) << output;
 }
 
+TEST_F(Play, TheSignalZoneHandsTheTicketInTheDialogueBox) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    EXPECT_EQ(playScript("signal_ticket.txt", true), 0) << output;
+}
+
 TEST_F(Play, StandingInTheParkingSpotCompletesLevelTwo) {
     ASSERT_EQ(store("Level", 2), 0) << output;
     EXPECT_EQ(playScript("park_level_two.txt", true), 0) << output;
