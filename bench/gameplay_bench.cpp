@@ -1,8 +1,8 @@
 // The gameplay scene headless on one core: loading "Game Play", a whole frame with the autopilot
 // driving level 5 (physics and every component), and a bare Bullet step of the same world as
-// Bullet steps it by default (every bounding box recomputed). The frame is also timed with the
-// static colliders' boxes recomputed each step, as the physics layer used to. Also counts the
-// allocations of a frame once the level runs.
+// Bullet steps it by default (every bounding box recomputed); the same pair on level 20, the
+// heaviest level. The frame is also timed with the static colliders' boxes recomputed each step,
+// as the physics layer used to. Also counts the allocations of a frame once the level runs.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -42,6 +42,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int32_t kLevel = 5;
+constexpr int32_t kHeaviestLevel = 20;  // the most objects, colliders and meshes of all levels
 
 // One game with its assets loaded and the ads started, shared by every benchmark.
 app::Game& game() {
@@ -83,11 +84,9 @@ void LoadGamePlay(benchmark::State& state) {
 }
 BENCHMARK(LoadGamePlay)->Unit(benchmark::kMillisecond);
 
-// state.range(0): 1 recomputes the static colliders' boxes every step.
-void GamePlayFrame(benchmark::State& state) {
-    playLevel(kLevel);
+void timeFrames(benchmark::State& state, int32_t level, bool recompute) {
+    playLevel(level);
     platform::World& world = game().world();
-    bool recompute = state.range(0) != 0;
     platform::PhysicsWorld::of(world).setRecomputeStaticBounds(recompute);
     for (int i = 0; i < 30; ++i) {
         world.step(kFrame);  // past the first frames, with their starts and first loads
@@ -98,7 +97,7 @@ void GamePlayFrame(benchmark::State& state) {
         auto* gm = world.findFirst<gameplay::GameManager>();
         if (!gm || gm->UpdatePause) {
             state.PauseTiming();
-            playLevel(kLevel);
+            playLevel(level);
             platform::PhysicsWorld::of(world).setRecomputeStaticBounds(recompute);
             for (int i = 0; i < 30; ++i) {
                 world.step(kFrame);
@@ -113,10 +112,13 @@ void GamePlayFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
+
+// state.range(0): 1 recomputes the static colliders' boxes every step.
+void GamePlayFrame(benchmark::State& state) { timeFrames(state, kLevel, state.range(0) != 0); }
 BENCHMARK(GamePlayFrame)->ArgName("recomputeStaticBounds")->Arg(0)->Arg(1);
 
-void BareBulletStep(benchmark::State& state) {
-    playLevel(kLevel);
+void timeBulletStep(benchmark::State& state, int32_t level) {
+    playLevel(level);
     platform::World& world = game().world();
     for (int i = 0; i < 30; ++i) {
         world.step(kFrame);
@@ -128,7 +130,16 @@ void BareBulletStep(benchmark::State& state) {
     }
     platform::PhysicsWorld::of(world).setRecomputeStaticBounds(false);
 }
+
+void BareBulletStep(benchmark::State& state) { timeBulletStep(state, kLevel); }
 BENCHMARK(BareBulletStep);
+
+// The same pair on the heaviest level.
+void GamePlayFrameLevel20(benchmark::State& state) { timeFrames(state, kHeaviestLevel, false); }
+BENCHMARK(GamePlayFrameLevel20);
+
+void BareBulletStepLevel20(benchmark::State& state) { timeBulletStep(state, kHeaviestLevel); }
+BENCHMARK(BareBulletStepLevel20);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/autopilot.h"
+#include "app/quality_memory.h"
 
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
@@ -128,6 +129,7 @@ bool Game::loadAssets(std::string& error) {
     if (!levels.empty()) {
         platform::QualitySettings::setLevels(std::move(levels));
     }
+    rememberQualityLevel();
     world_.system<SceneLookSystem>();
     platform::scene::registerSceneFiles(world_, assetsDir_);
     return true;

@@ -3,6 +3,7 @@
 #include "app/autopilot.h"
 #include "app/game.h"
 #include "app/script_host.h"
+#include "app/tilt_stand_in.h"
 #include "platform/core/log.h"
 
 namespace app {
@@ -27,6 +28,7 @@ int runHeadless(Game& game) {
         return 2;
     }
     platform::World& world = game.world();
+    TiltStandIn tilt;
     long long frame = 0;
     while (true) {
         if (o.frames >= 0 && frame >= o.frames) {
@@ -45,6 +47,7 @@ int runHeadless(Game& game) {
                 break;
             }
         }
+        tilt.update(o.dt, world.input());
         game.frame(o.dt);
         ++frame;
         if (game.quitRequested()) {

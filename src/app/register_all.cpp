@@ -12,6 +12,7 @@
 #include "platform/ui/register_types.h"
 #include "platform/vehicle/vehicle_types.h"
 #include "results/register_types.h"
+#include "settings/register_types.h"
 #include "widgets/register_types.h"
 
 namespace app {
@@ -31,6 +32,7 @@ void registerAllTypes() {
     objectives::registerObjectivesTypes();
     results::registerResultsTypes();
     menus::registerMenusTypes();
+    settings::registerSettingsTypes();
 }
 
 }  // namespace app

@@ -41,6 +41,20 @@ std::string_view nextWord(std::string_view& rest) {
     return w;
 }
 
+// "\n" in a text stands for a line feed and "\\" for one backslash; any other backslash stays.
+std::string unescape(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+            out += s[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 bool parseInt(std::string_view s, long long& out) {
     if (s.empty()) {
         return false;
@@ -172,9 +186,16 @@ struct Parser {
         if (cmd == "call") {
             c.op = Op::Call;
             std::string_view target = nextWord(rest);
+            // PATH:Type.Method: the path is everything before the last colon (names hold no colon).
+            size_t colon = target.rfind(':');
+            if (colon != std::string_view::npos) {
+                c.path = std::string(target.substr(0, colon));
+                target.remove_prefix(colon + 1);
+            }
             size_t dot = target.find('.');
-            if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size()) {
-                return bad("expected \"call Type.Method [ARG]\", found \"" + std::string(target) + "\"");
+            if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size() ||
+                (colon != std::string_view::npos && c.path.empty())) {
+                return bad("expected \"call [PATH:]Type.Method [ARG]\", found \"" + std::string(target) + "\"");
             }
             c.key = std::string(target.substr(0, dot));
             c.text = std::string(target.substr(dot + 1));
@@ -245,7 +266,7 @@ struct Parser {
         if (cmd == "expect-text") {
             c.op = Op::ExpectText;
             c.key = std::string(nextWord(rest));
-            c.text = std::string(trim(rest));
+            c.text = unescape(trim(rest));
             if (c.key.empty()) {
                 return bad("expected \"expect-text PATH TEXT\"");
             }
@@ -383,7 +404,7 @@ bool ScriptRunner::runFrame() {
                 }
                 break;
             case Op::Call:
-                if (!host_.call(c.key, c.text, c.hasArg ? &c.arg : nullptr, failure)) {
+                if (!host_.call(c.path, c.key, c.text, c.hasArg ? &c.arg : nullptr, failure)) {
                     return fail(c, failure);
                 }
                 break;

@@ -20,7 +20,7 @@ struct ScriptCommand {
         SetInt,        // set KEY int N
         SetString,     // set KEY string S...
         ExpectPref,    // expect-pref KEY VALUE...
-        Call,          // call Type.Method [ARG...]
+        Call,          // call [PATH:]Type.Method [ARG...]
         ExpectLog,     // expect-log TEXT...
         ExpectEvent,   // expect-event NAME...
         Dump,          // dump
@@ -38,6 +38,7 @@ struct ScriptCommand {
     Op op = Op::Quit;
     int line = 0;
     std::string key;   // pref key, type name, path, ad action
+    std::string path;  // call: the object whose component is called; empty: the first active one
     std::string text;  // string value, method name, log text, expected text
     std::string arg;   // call argument (rest of the line), may be empty
     bool hasArg = false;
@@ -68,8 +69,10 @@ public:
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool expectPref(const std::string& key, const std::string& value, std::string& failure) = 0;
-    virtual bool call(const std::string& type, const std::string& method, const std::string* arg,
-                      std::string& failure) = 0;
+    // Calls an operation on the component of `type` on the object at `path`, or on the first
+    // active one of that type when `path` is empty.
+    virtual bool call(const std::string& path, const std::string& type, const std::string& method,
+                      const std::string* arg, std::string& failure) = 0;
     virtual bool logContains(const std::string& text) = 0;
     virtual bool eventSent(const std::string& name) = 0;
     virtual void dump() = 0;

@@ -98,8 +98,8 @@ bool GameScriptHost::expectPref(const std::string& key, const std::string& value
     return false;
 }
 
-bool GameScriptHost::call(const std::string& type, const std::string& method, const std::string* arg,
-                          std::string& failure) {
+bool GameScriptHost::call(const std::string& path, const std::string& type, const std::string& method,
+                          const std::string* arg, std::string& failure) {
     const platform::TypeInfo* info = platform::types().find(type);
     if (!info) {
         failure = "no component type \"" + type + "\"";
@@ -110,10 +110,20 @@ bool GameScriptHost::call(const std::string& type, const std::string& method, co
         failure = "\"" + type + "\" has no operation \"" + method + "\"";
         return false;
     }
-    platform::Behaviour* target = game_.world().findFirst(*info);
-    if (!target) {
-        failure = "no active \"" + type + "\" in the loaded scenes";
-        return false;
+    platform::Behaviour* target = nullptr;
+    if (path.empty()) {
+        target = game_.world().findFirst(*info);
+        if (!target) {
+            failure = "no active \"" + type + "\" in the loaded scenes";
+            return false;
+        }
+    } else {
+        platform::Object* o = game_.world().find(path);
+        target = o ? o->getComponent(*info) : nullptr;
+        if (!target) {
+            failure = "no \"" + type + "\" on " + (o ? "\"" + path + "\"" : "an object at \"" + path + "\" (none is there)");
+            return false;
+        }
     }
     platform::Value v;
     if (arg) {

@@ -21,7 +21,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kGraceSeconds = 10;       // frames past the time limit before a run is called stuck
-constexpr float kRequiredTimeLeft = 0.2f;  // share of a career level's time the autopilot must keep
+// Share of a career level's time the autopilot must have left: a player drives slower than the
+// autopilot, and a level with more than half its time to spare is no challenge.
+constexpr float kLeastTimeLeft = 0.2f;
+constexpr float kMostTimeLeft = 0.5f;
 
 struct LevelRun {
     std::string name;
@@ -39,7 +42,18 @@ struct LevelRun {
     int resets = 0;
     std::string outcome;
 
-    bool passes() const { return !career || (won && timeLeft >= kRequiredTimeLeft * totalTime); }
+    bool tooSlow() const { return timeLeft < kLeastTimeLeft * totalTime; }
+    bool tooLong() const { return timeLeft > kMostTimeLeft * totalTime; }
+    bool passes() const { return !career || (won && !tooSlow() && !tooLong()); }
+    const char* verdict() const {
+        if (!career) {
+            return "free run";
+        }
+        if (!won) {
+            return "NOT WON";
+        }
+        return tooSlow() ? "TOO SLOW" : tooLong() ? "TOO LONG" : "ok";
+    }
 };
 
 const char* statusName(gameplay::LevelManager::LevelStatus s) {
@@ -141,15 +155,15 @@ int runValidateLevels(Game& game) {
                       static_cast<double>(r.totalTime));
         char cps[32];
         std::snprintf(cps, sizeof cps, "%d/%d", r.checkPoints, r.totalCheckPoints);
-        const char* verdict = !r.career ? "free run" : r.passes() ? "ok" : r.won ? "TOO SLOW" : "NOT WON";
+        const char* verdict = r.verdict();
         std::printf("%-10s %-14s %-16s %-12s %-6d %-8.0f %-7d %s%s\n", r.name.c_str(), r.outcome.c_str(), time, cps,
                     r.coins, static_cast<double>(r.stuntScore), r.health, verdict,
                     r.resets > 0 ? (" (" + std::to_string(r.resets) + " resets)").c_str() : "");
         ok = ok && r.loaded && r.passes();
     }
     if (!ok) {
-        std::printf("a career level was not won with at least %d %% of its time left\n",
-                    static_cast<int>(kRequiredTimeLeft * 100));
+        std::printf("a career level was not won with between %d %% and %d %% of its time left\n",
+                    static_cast<int>(kLeastTimeLeft * 100), static_cast<int>(kMostTimeLeft * 100));
     }
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/steering.h"
 #include "gameplay/ui_manager.h"
 
 namespace gameplay {
@@ -22,6 +23,7 @@ void registerGameplayTypes() {
     t.add<TestMode>();
     t.add<DrivingLine>();
     t.add<FollowCamera>();
+    t.add<Steering>();
 }
 
 }  // namespace gameplay

@@ -50,7 +50,7 @@ TEST_F(Play, AutopilotWinsLevelOneAndNextOpensLevelTwo) {
     ASSERT_EQ(store("UnlockedLevels", 1), 0) << output;
     EXPECT_EQ(playScript("play_level_one.txt", true), 0) << output;
     ASSERT_EQ(run("prefs get Cash"), 0) << output;
-    EXPECT_NE(output.find("52"), std::string::npos) << "the result's total stays in the store: " << output;
+    EXPECT_NE(output.find("19"), std::string::npos) << "the result's total stays in the store: " << output;
 }
 
 TEST_F(Play, TheResultRowsSlideInAndCountUpWhileThePanelIsPaused) {
@@ -71,10 +71,10 @@ TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     fs::path script = dataDir / "wrong.txt";
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("wait 25 s\nexpect-pref Cash 53\n", f);
+    std::fputs("wait 25 s\nexpect-pref Cash 20\n", f);
     std::fclose(f);
     EXPECT_EQ(run("--headless --scene 'Game Play' --autopilot --script " + quoted(script.string())), 1) << output;
-    EXPECT_NE(output.find("found 52"), std::string::npos) << output;
+    EXPECT_NE(output.find("found 19"), std::string::npos) << output;
 }
 
 }  // namespace

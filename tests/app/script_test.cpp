@@ -18,7 +18,8 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"set Cash int lots", "f.txt: line 1: expected the value as a 32-bit integer, found \"lots\""},
         {"set Cash int 99999999999", "f.txt: line 1: expected the value as a 32-bit integer"},
         {"set Cash float 2", "f.txt: line 1: expected \"int\" or \"string\" after the key"},
-        {"call GameManager", "f.txt: line 1: expected \"call Type.Method [ARG]\""},
+        {"call GameManager", "f.txt: line 1: expected \"call [PATH:]Type.Method [ARG]\""},
+        {"call :Level.Clicked", "f.txt: line 1: expected \"call [PATH:]Type.Method [ARG]\""},
         {"expect-log", "f.txt: line 1: expected the text to look for"},
         {"dump now", "f.txt: line 1: unexpected \"now\" at the end of the line"},
         {"drag A 1", "f.txt: line 1: expected DY as a number"},
@@ -47,6 +48,35 @@ TEST(Script, ValuesKeepTheRestOfTheLine) {
     EXPECT_EQ(s->commands[2].text, "1,200");
 }
 
+TEST(Script, CallsNameTheirObjectAndTextsTakeLineFeeds) {
+    struct Case {
+        const char* line;
+        const char* key;   // type, or the expected text's path
+        const char* path;  // call target
+        const char* text;  // method, or the expected text
+    } cases[] = {
+        {"call GameManager.Pause", "GameManager", "", "Pause"},
+        {"call \"Menu/Levels/Level 3:Level.Clicked\"", "Level", "Menu/Levels/Level 3", "Clicked"},
+        {"call Pages/Page 1:Level.Clicked", "Pages/Page", "", ""},
+        {"call A:B:Level.SetLevel 4", "Level", "A:B", "SetLevel"},
+        {"expect-text Panel/Text one\\ntwo", "Panel/Text", "", "one\ntwo"},
+        {"expect-text Panel/Text back\\\\slash \\t", "Panel/Text", "", "back\\slash \\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string error;
+        auto s = parseScript("f", c.line, error);
+        if (!*c.text) {
+            EXPECT_FALSE(s) << "a path with blanks must be quoted";
+            continue;
+        }
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->commands[0].key, c.key);
+        EXPECT_EQ(s->commands[0].path, c.path);
+        EXPECT_EQ(s->commands[0].text, c.text);
+    }
+}
+
 // Writes down what the runner asks for, frame by frame.
 class RecordingHost : public ScriptHost {
 public:
@@ -63,8 +93,9 @@ public:
         failure = "expected \"Cash\" to be 5, found 4";
         return prefOk;
     }
-    bool call(const std::string& t, const std::string& m, const std::string* arg, std::string&) override {
-        note("call " + t + "." + m + (arg ? " " + *arg : ""));
+    bool call(const std::string& p, const std::string& t, const std::string& m, const std::string* arg,
+              std::string&) override {
+        note("call " + (p.empty() ? "" : p + ":") + t + "." + m + (arg ? " " + *arg : ""));
         return true;
     }
     bool logContains(const std::string& t) override { return t == "present"; }

@@ -11,9 +11,6 @@ namespace {
 
 // Sticks rest a little off centre; below this they read as zero.
 constexpr float kDeadZone = 0.12f;
-// The tilt's range in g and how fast it follows the keys, g per second.
-constexpr float kTiltMax = 0.6f;
-constexpr float kTiltRate = 3.0f;
 
 float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     float v = static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
@@ -93,7 +90,6 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while another window has focus would otherwise stay held.
                 input.releaseAll();
-                tiltLeft_ = tiltRight_ = false;
             }
             break;
         case SDL_KEYDOWN:
@@ -102,11 +98,6 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
                 break;
             }
             bool down = e.type == SDL_KEYDOWN;
-            if (e.key.keysym.sym == SDLK_LEFT) {
-                tiltLeft_ = down;
-            } else if (e.key.keysym.sym == SDLK_RIGHT) {
-                tiltRight_ = down;
-            }
             if (down && e.key.keysym.sym == SDLK_F11) {
                 window.toggleFullscreen();
             }
@@ -169,16 +160,15 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
 }
 
 void InputMapper::update(float dt, platform::Input& input) {
-    float target = (tiltRight_ ? kTiltMax : 0.0f) - (tiltLeft_ ? kTiltMax : 0.0f);
-    tilt_ = platform::math::moveTowards(tilt_, target, kTiltRate * std::max(dt, 0.0f));
-    // A phone held flat, face up, turned about its long axis by the tilt.
-    float z = -std::sqrt(std::max(0.0f, 1.0f - tilt_ * tilt_));
-    input.setAcceleration({tilt_, 0, z});
+    // The stand-in tilt follows the Left/Right keys and the pad's left stick, so that the tilt
+    // control scheme can be played at a desk.
+    float stick = pad_ ? axis(pad_, SDL_CONTROLLER_AXIS_LEFTX) : 0.0f;
+    tilt_.update(dt, input, stick);
 
     if (!pad_) {
         return;
     }
-    input.padSteer = axis(pad_, SDL_CONTROLLER_AXIS_LEFTX);
+    input.padSteer = stick;
     input.padThrottle = std::max(0.0f, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
     input.padBrake = std::max(0.0f, axis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     input.padBoost = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_A) ||

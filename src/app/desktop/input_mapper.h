@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "app/tilt_stand_in.h"
 #include "platform/core/input.h"
 
 namespace app::desktop {
@@ -18,7 +19,7 @@ public:
 };
 
 // Turns SDL's events into the game's input: keys, the pointer (mouse or one finger) for the UI,
-// a gamepad for driving, and a stand-in device tilt from the arrow keys.
+// a gamepad for driving, and a stand-in device tilt from the arrow keys and the pad's left stick.
 class InputMapper {
 public:
     InputMapper() = default;
@@ -41,9 +42,7 @@ private:
     SDL_JoystickID padId_ = -1;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
-    bool tiltLeft_ = false;
-    bool tiltRight_ = false;
-    float tilt_ = 0;
+    TiltStandIn tilt_;
     bool padStartHeld_ = false;
 };
 

@@ -9,8 +9,9 @@ namespace {
 
 struct State {
     std::vector<QualitySettings::Level> levels = QualitySettings::defaultLevels();
-    int32_t index = 2;
+    int32_t index = 1;
     uint64_t version = 1;
+    std::function<void(int32_t)> onSwitch;
 };
 
 State& state() {
@@ -46,6 +47,9 @@ void QualitySettings::setLevel(int32_t index) {
     }
     s.index = clamped;
     ++s.version;
+    if (s.onSwitch) {
+        s.onSwitch(clamped);
+    }
 }
 
 int32_t QualitySettings::level() { return state().index; }
@@ -56,5 +60,7 @@ const QualitySettings::Level& QualitySettings::current() {
 }
 
 uint64_t QualitySettings::version() { return state().version; }
+
+void QualitySettings::onSwitch(std::function<void(int32_t)> listener) { state().onSwitch = std::move(listener); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,15 @@ public:
     static int32_t count() { return static_cast<int32_t>(levels().size()); }
 
     // Switches at once. An index outside the table is clamped to the nearest level (with a log line).
+    // A run starts at Medium (1) until told otherwise.
     static void setLevel(int32_t index);
     static int32_t level();
     static const Level& current();
     // Grows with every switch, so a front end knows when to rebuild its targets.
     static uint64_t version();
+    // Called with the new index after every setLevel (the engine's memory of it across launches);
+    // an empty function removes it.
+    static void onSwitch(std::function<void(int32_t)> listener);
 
     // The table the game ships with: Low, Medium, High, Ultra.
     static std::vector<Level> defaultLevels();

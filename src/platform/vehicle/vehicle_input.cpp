@@ -24,8 +24,25 @@ void VehicleInput::onStart() {
     }
 }
 
+float sidewaysTilt(Vec3 reading, Vec3 level) {
+    // The level reading's roll is its direction in the device's x-z plane. One without an x-z part
+    // (gravity along the screen's y) has no roll to take: the device face up counts as level.
+    float lx = finiteOr(level.x, 0);
+    float lz = finiteOr(level.z, -1);
+    float length = std::sqrt(lx * lx + lz * lz);
+    if (!(length > 1e-3f)) {
+        lx = 0;
+        lz = -1;
+        length = 1;
+    }
+    lx /= length;
+    lz /= length;
+    return finiteOr(reading.x * -lz + reading.z * lx, 0);
+}
+
 float VehicleInput::tiltSteer() const {
-    float x = finiteOr(world().input().acceleration().x, 0);
+    float sensitivity = std::clamp(finiteOr(tiltSensitivity, 1), 0.25f, 4.0f);
+    float x = sidewaysTilt(world().input().acceleration(), tiltLevel) * sensitivity;
     float dead = std::clamp(finiteOr(tiltDeadZone, 0.05f), 0.0f, 0.9f);
     float full = std::max(dead + 0.01f, finiteOr(tiltForFullLock, 0.45f));
     float past = std::max(0.0f, std::fabs(x) - dead);

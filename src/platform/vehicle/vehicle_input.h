@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
+#include "platform/core/math.h"
 #include "platform/core/reflect.h"
 #include "platform/core/ref.h"
 #include "platform/vehicle/mobile_input.h"
@@ -18,6 +19,8 @@ public:
     Ref<MobileInput> mobileInput;   // empty: the first MobileInput of the scene
     float tiltForFullLock = 0.45f;  // g of sideways tilt that steer fully
     float tiltDeadZone = 0.05f;     // g of tilt that does nothing
+    Vec3 tiltLevel{0, 0, -1};       // g: the device's reading held as the player holds it to drive straight
+    float tiltSensitivity = 1;      // times the tilt's effect on the steering (0.25 to 4)
     float keySteerSpeed = 4;        // per second: how fast the keys move the steering to full lock
     bool keyboard = true;           // the keyboard drives too
     bool gamepad = true;            // a gamepad drives too
@@ -28,6 +31,8 @@ public:
             .field("mobileInput", &VehicleInput::mobileInput)
             .field("tiltForFullLock", &VehicleInput::tiltForFullLock)
             .field("tiltDeadZone", &VehicleInput::tiltDeadZone)
+            .field("tiltLevel", &VehicleInput::tiltLevel)
+            .field("tiltSensitivity", &VehicleInput::tiltSensitivity)
             .field("keySteerSpeed", &VehicleInput::keySteerSpeed)
             .field("keyboard", &VehicleInput::keyboard)
             .field("gamepad", &VehicleInput::gamepad);
@@ -43,5 +48,10 @@ private:
 
     float keySteer_ = 0;
 };
+
+// The sideways part of a device reading in g, positive to the right, measured from the attitude
+// held as level: the reading turned about the device's long axis by the level reading's roll. With
+// the device face up as level it is the reading's own x.
+float sidewaysTilt(Vec3 reading, Vec3 level);
 
 }  // namespace platform::vehicle

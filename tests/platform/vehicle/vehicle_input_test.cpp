@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/vehicle/vehicle_test_context.h"
 
 namespace platform {
@@ -59,6 +61,44 @@ TEST(VehicleInput, TiltSteersOnlyWithTheAccelerometerFlag) {
             EXPECT_NEAR(ctx.root().steer, -0.2f, 1e-5f);
             EXPECT_LT(ctx.heading(), 0);
         }
+    }
+}
+
+TEST(VehicleInput, TiltIsMeasuredFromTheCalibratedLevel) {
+    struct Case {
+        const char* name;
+        Vec3 reading, level;
+        float sideways;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Case> cases = {
+        {"face up is level", {0.3f, 0, -0.95f}, {0, 0, -1}, 0.3f},
+        {"held rolled by 30 degrees, reading the same", {0.5f, 0, -0.8660254f}, {0.5f, 0, -0.8660254f}, 0},
+        {"53 degrees right of a level 30 degrees right", {0.8f, 0, -0.6f}, {0.5f, 0, -0.8660254f}, 0.39282f},
+        {"rolled left of a level held to the right", {0, 0, -1}, {0.5f, 0, -0.8660254f}, -0.5f},
+        {"a level without roll to take", {0.3f, 0, -0.95f}, {0, -1, 0}, 0.3f},
+        {"a broken level", {0.3f, 0, -0.95f}, {nan, 0, nan}, 0.3f},
+        {"a broken reading", {nan, 0, -1}, {0, 0, -1}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(vehicle::sidewaysTilt(c.reading, c.level), c.sideways, 1e-4f);
+    }
+}
+
+TEST(VehicleInput, SensitivityScalesTheTilt) {
+    for (float sensitivity : {1.0f, 2.0f}) {
+        SCOPED_TRACE(sensitivity);
+        VehicleTestContext ctx;
+        ctx.createFloor();
+        ctx.spawn({0, 0.5f, 0});
+        auto* in = ctx.car->getComponent<vehicle::VehicleInput>();
+        in->useAccelerometer = true;
+        in->tiltSensitivity = sensitivity;
+        ctx.world.input().setAcceleration({0.15f, 0, -0.99f});
+        ctx.simulate(0.1f);
+        // (0.15 × sensitivity − 0.05 dead zone) ÷ (0.45 full lock − 0.05)
+        EXPECT_NEAR(ctx.root().steer, (0.15f * sensitivity - 0.05f) / 0.4f, 1e-4f);
     }
 }
 

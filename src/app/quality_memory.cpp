@@ -1,0 +1,14 @@
+#include "app/quality_memory.h"
+
+#include "platform/render/quality_settings.h"
+#include "platform/store/prefs.h"
+
+namespace app {
+
+void rememberQualityLevel() {
+    platform::QualitySettings::onSwitch({});
+    platform::QualitySettings::setLevel(platform::prefs().getInt(kEngineQualityKey, kFirstQualityLevel));
+    platform::QualitySettings::onSwitch([](int32_t index) { platform::prefs().setInt(kEngineQualityKey, index); });
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace app {
+
+// The engine keeps its quality level across launches in the preference store, under a key of its
+// own beside the game's "QualityLevel" choice.
+inline constexpr const char* kEngineQualityKey = "EngineQualityLevel";
+// The level of a first launch: Medium.
+inline constexpr int kFirstQualityLevel = 1;
+
+// Starts the run at the level the last run was switched to (Medium on a first launch; a stored
+// index outside the quality table is clamped to it) and stores every later switch.
+void rememberQualityLevel();
+
+}  // namespace app

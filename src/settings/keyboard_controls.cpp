@@ -1,0 +1,42 @@
+#include "settings/keyboard_controls.h"
+
+#include "gameplay/game_manager.h"
+#include "gameplay/ui_manager.h"
+#include "platform/services/sdk_runtime.h"
+#include "settings/setting_dialogue.h"
+
+namespace settings {
+
+void KeyboardControls::onFrame() {
+    const platform::Input& in = world().input();
+    bool back = in.pressed(platform::Key::Escape) || in.pressed(platform::Key::P);
+    bool reset = in.pressed(platform::Key::R);
+    if ((!back && !reset) || !gameManager || world().system<platform::SdkRuntime>().adOnScreen()) {
+        return;
+    }
+    if (gameManager->UpdatePause) {
+        return;  // the level has ended
+    }
+    if (back) {
+        if (settingDialogue && settingDialogue->isShown()) {
+            settingDialogue->HideDialogue();
+        } else if (gameManager->gamePause) {
+            gameManager->Resume();
+        } else {
+            gameManager->Pause();
+        }
+        return;
+    }
+    if (!gameManager->gamePause && uiManager) {
+        uiManager->ResetCar();
+    }
+}
+
+platform::Reflect<KeyboardControls> KeyboardControls::reflect() {
+    return platform::Reflect<KeyboardControls>("KeyboardControls")
+        .field("gameManager", &KeyboardControls::gameManager)
+        .field("uiManager", &KeyboardControls::uiManager)
+        .field("settingDialogue", &KeyboardControls::settingDialogue);
+}
+
+}  // namespace settings

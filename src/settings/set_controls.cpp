@@ -1,0 +1,53 @@
+#include "settings/set_controls.h"
+
+#include <string>
+
+#include "gameplay/game_manager.h"
+#include "platform/core/object.h"
+#include "platform/store/prefs.h"
+#include "platform/vehicle/vehicle_input.h"
+#include "settings/tilt_settings.h"
+
+namespace settings {
+namespace {
+
+void show(const platform::Ref<platform::Object>& set, bool shown) {
+    if (set) {
+        set->setActive(shown);
+    }
+}
+
+}  // namespace
+
+void SetControls::onStart() {
+    platform::vehicle::VehicleInput* input = nullptr;
+    if (gameManager && gameManager->vehicle) {
+        input = gameManager->vehicle->getComponent<platform::vehicle::VehicleInput>();
+    }
+    if (input) {
+        TiltSettings::applyTo(*input);
+    }
+    std::string scheme = platform::prefs().getString("Controls", "");
+    bool steering = scheme == "Steering";
+    bool tilt = scheme == "Tilt";
+    bool buttons = scheme == "Buttons";
+    if (!steering && !tilt && !buttons) {
+        return;  // never chosen (or unknown): the scene's own set-up stays
+    }
+    if (input) {
+        input->useAccelerometer = tilt;
+    }
+    show(steeringControls, steering);
+    show(tiltControls, tilt);
+    show(buttonControls, buttons);
+}
+
+platform::Reflect<SetControls> SetControls::reflect() {
+    return platform::Reflect<SetControls>("SetControls")
+        .field("gameManager", &SetControls::gameManager)
+        .field("steeringControls", &SetControls::steeringControls)
+        .field("tiltControls", &SetControls::tiltControls)
+        .field("buttonControls", &SetControls::buttonControls);
+}
+
+}  // namespace settings

@@ -1,0 +1,243 @@
+#include "settings/setting_dialogue.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/render/quality_settings.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "settings/sounds.h"
+#include "settings/tilt_settings.h"
+#include "widgets/i_button.h"
+
+namespace settings {
+namespace {
+
+bool on(const platform::Ref<platform::Toggle>& t) { return t && t->isOn(); }
+
+void turnOn(const platform::Ref<platform::Toggle>& t) {
+    if (t) {
+        t->setIsOn(true);
+    }
+}
+
+}  // namespace
+
+void SettingDialogue::onStart() {
+    platform::Prefs& prefs = platform::prefs();
+    if (showOnFirstRun && prefs.getString("Controls", "").empty() && prefs.getInt("ShowSettingDialogue", 0) == 0) {
+        ShowDialogue();
+    }
+    if (soundButton) {
+        sButton = soundButton->object().getComponent<platform::Button>();
+        if (sButton) {
+            platform::Ref<SettingDialogue> self(this);
+            sButton->onClick.addListener([self] {
+                if (self) {
+                    self->SoundOnOff();
+                }
+            });
+        }
+    }
+}
+
+bool SettingDialogue::isShown() const { return dialogue && dialogue->activeInHierarchy(); }
+
+void SettingDialogue::ShowDialogue() {
+    if (dialogue) {
+        dialogue->setActive(true);
+    }
+    UpdateUI();
+}
+
+void SettingDialogue::UpdateUI() {
+    platform::Prefs& prefs = platform::prefs();
+    std::string controls = prefs.getString("Controls", "Steering");
+    if (controls == "Steering") {
+        turnOn(Steering);
+    } else if (controls == "Tilt") {
+        turnOn(Tilt);
+    } else if (controls == "Buttons") {
+        turnOn(Buttons);
+    }
+    std::string quality = prefs.getString("QualityLevel", "Medium");
+    if (quality == "Low") {
+        turnOn(lowQuality);
+    } else if (quality == "Medium") {
+        turnOn(mediumQuality);
+    } else if (quality == "High") {
+        turnOn(highQuality);
+    }
+    if (soundButton) {
+        prefs.getInt("Sound", 0) == 1 ? soundButton->SetOnState() : soundButton->SetOffState();
+    }
+    int32_t percent = TiltSettings::storedSensitivity();
+    if (sensitivitySlider) {
+        sensitivitySlider->setValueWithoutNotify(static_cast<float>(percent));
+    }
+    showSensitivity(percent);
+    if (calibrationText) {
+        calibrationText->text = prefs.has(TiltSettings::kLevelKey) ? "Calibrated" : "Hold the phone as you play";
+    }
+}
+
+void SettingDialogue::HideDialogue() {
+    SetControls();
+    if (dialogue) {
+        dialogue->setActive(false);
+    }
+}
+
+void SettingDialogue::SetControls() {
+    if (on(Tilt)) {
+        SelectTilt();
+    } else if (on(Buttons)) {
+        SelectButtons();
+    } else if (on(Steering)) {
+        SelectSteering();
+    }
+    platform::prefs().setInt("ShowSettingDialogue", 1);
+}
+
+void SettingDialogue::SelectTilt() {
+    platform::prefs().setString("Controls", "Tilt");
+    platform::prefs().setInt("ControllerType", 1);
+}
+
+void SettingDialogue::SelectButtons() {
+    platform::prefs().setString("Controls", "Buttons");
+    platform::prefs().setInt("ControllerType", 0);
+}
+
+void SettingDialogue::SelectSteering() {
+    platform::prefs().setString("Controls", "Steering");
+    platform::prefs().setInt("ControllerType", 2);
+}
+
+void SettingDialogue::SetQualityLevel() {
+    if (on(lowQuality)) {
+        SelectLowQuality();
+    } else if (on(mediumQuality)) {
+        SelectMediumQuality();
+    } else if (on(highQuality)) {
+        SelectHighQuality();
+    }
+}
+
+void SettingDialogue::SelectLowQuality() {
+    platform::prefs().setString("QualityLevel", "Low");
+    platform::QualitySettings::setLevel(0);
+}
+
+void SettingDialogue::SelectMediumQuality() {
+    platform::prefs().setString("QualityLevel", "Medium");
+    platform::QualitySettings::setLevel(1);
+}
+
+void SettingDialogue::SelectHighQuality() {
+    platform::prefs().setString("QualityLevel", "High");
+    platform::QualitySettings::setLevel(2);
+}
+
+void SettingDialogue::QualityOn() {
+    platform::prefs().setInt("Quality", 1);
+    platform::QualitySettings::setLevel(2);
+}
+
+void SettingDialogue::QualityOff() {
+    platform::prefs().setInt("Quality", 0);
+    platform::QualitySettings::setLevel(3);
+}
+
+void SettingDialogue::SoundOnOff() {
+    if (platform::prefs().getInt("Sound", 0) == 1) {
+        SoundOff();
+    } else {
+        SoundOn();
+    }
+}
+
+void SettingDialogue::SoundOn() {
+    platform::prefs().setInt("Sound", 1);
+    if (soundButton) {
+        soundButton->SetOnState();
+    }
+    if (sounds) {
+        sounds->SetAudioListener();
+    }
+}
+
+void SettingDialogue::SoundOff() {
+    platform::prefs().setInt("Sound", 0);
+    if (soundButton) {
+        soundButton->SetOffState();
+    }
+    if (sounds) {
+        sounds->SetAudioListener();
+    }
+}
+
+void SettingDialogue::CalibrateTilt() {
+    bool done = TiltSettings::storeLevel(world().input().acceleration());
+    if (done) {
+        TiltSettings::applyToVehicles(world());
+    }
+    if (calibrationText) {
+        calibrationText->text = done ? "Calibrated" : "No tilt reading";
+    }
+}
+
+void SettingDialogue::SetSensitivity(float percent) {
+    int32_t whole = std::isfinite(percent) ? platform::math::roundToInt(percent) : TiltSettings::kDefaultSensitivity;
+    TiltSettings::storeSensitivity(whole);
+    TiltSettings::applyToVehicles(world());
+    showSensitivity(TiltSettings::storedSensitivity());
+}
+
+void SettingDialogue::showSensitivity(int32_t percent) {
+    if (sensitivityText) {
+        sensitivityText->text = std::to_string(percent) + " %";
+    }
+}
+
+platform::Reflect<SettingDialogue> SettingDialogue::reflect() {
+    return platform::Reflect<SettingDialogue>("SettingDialogue")
+        .field("dialogue", &SettingDialogue::dialogue)
+        .field("Tilt", &SettingDialogue::Tilt)
+        .field("Buttons", &SettingDialogue::Buttons)
+        .field("Steering", &SettingDialogue::Steering)
+        .field("lowQuality", &SettingDialogue::lowQuality)
+        .field("mediumQuality", &SettingDialogue::mediumQuality)
+        .field("highQuality", &SettingDialogue::highQuality)
+        .field("soundButton", &SettingDialogue::soundButton)
+        .field("sounds", &SettingDialogue::sounds)
+        .field("sButton", &SettingDialogue::sButton)
+        .field("showOnFirstRun", &SettingDialogue::showOnFirstRun)
+        .field("sensitivitySlider", &SettingDialogue::sensitivitySlider)
+        .field("sensitivityText", &SettingDialogue::sensitivityText)
+        .field("calibrationText", &SettingDialogue::calibrationText)
+        .method("ShowDialogue", &SettingDialogue::ShowDialogue)
+        .method("UpdateUI", &SettingDialogue::UpdateUI)
+        .method("HideDialogue", &SettingDialogue::HideDialogue)
+        .method("SetControls", &SettingDialogue::SetControls)
+        .method("SelectTilt", &SettingDialogue::SelectTilt)
+        .method("SelectButtons", &SettingDialogue::SelectButtons)
+        .method("SelectSteering", &SettingDialogue::SelectSteering)
+        .method("SetQualityLevel", &SettingDialogue::SetQualityLevel)
+        .method("SelectLowQuality", &SettingDialogue::SelectLowQuality)
+        .method("SelectMediumQuality", &SettingDialogue::SelectMediumQuality)
+        .method("SelectHighQuality", &SettingDialogue::SelectHighQuality)
+        .method("QualityOn", &SettingDialogue::QualityOn)
+        .method("QualityOff", &SettingDialogue::QualityOff)
+        .method("SoundOnOff", &SettingDialogue::SoundOnOff)
+        .method("SoundOn", &SettingDialogue::SoundOn)
+        .method("SoundOff", &SettingDialogue::SoundOff)
+        .method("CalibrateTilt", &SettingDialogue::CalibrateTilt)
+        .method("SetSensitivity", &SettingDialogue::SetSensitivity);
+}
+
+}  // namespace settings

@@ -1,0 +1,128 @@
+#include "menu_fixture.h"
+#include "menus/selection_manager.h"
+
+namespace {
+
+using menus::SelectionManager;
+
+class Selection : public menustest::MenuWorld {
+protected:
+    // The six screens, all hidden at load, and the loading overlay.
+    void build(platform::World& w) {
+        manager = w.createObjectWith<SelectionManager>("MenuManager");
+        for (const char* name : {"Main", "Garage", "Levels", "Modes", "Weather", "Environment"}) {
+            screens.push_back(hidden(w, name));
+        }
+        manager->mainMenu = screens[0];
+        manager->vehicleSelection = screens[1];
+        manager->levelSelection = screens[2];
+        manager->modeSelection = screens[3];
+        manager->weatherSelection = screens[4];
+        manager->environmentSelection = screens[5];
+        manager->loading = hidden(w, "Loading");
+    }
+    std::vector<bool> shown() const {
+        std::vector<bool> out;
+        for (auto* s : screens) {
+            out.push_back(s->activeSelf());
+        }
+        return out;
+    }
+
+    SelectionManager* manager = nullptr;
+    std::vector<platform::Object*> screens;
+};
+
+TEST_F(Selection, OpensTheLevelListOnlyForTheExactState) {
+    struct Case {
+        const char* state;
+        bool stored;
+        bool levelList;
+    } cases[] = {{"", false, false},
+                 {"LevelSelection", true, true},
+                 {"levelselection", true, false},
+                 {"LEVELSELECTION", true, false},
+                 {"LevelSelection ", true, false},
+                 {"MainMenu", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        platform::installPrefs(nullptr);
+        if (c.stored) {
+            platform::prefs().setString("State", c.state);
+        }
+        screens.clear();
+        load([this](platform::World& w) { build(w); });
+        step();
+        std::vector<bool> expected = {!c.levelList, false, c.levelList, false, false, false};
+        EXPECT_EQ(shown(), expected);
+    }
+}
+
+TEST_F(Selection, StartUpShowsTheBannerAndAsksForAnInterstitial) {
+    load([this](platform::World& w) { build(w); });
+    step();
+    stepFor(1);
+    ASSERT_EQ(runtime().visibleBanners().size(), 1u) << "the first network's banner one";
+    EXPECT_NE(runtime().adOnScreen(), nullptr) << "the interstitial loaded at start-up is shown";
+}
+
+TEST_F(Selection, EachShowLeavesExactlyItsOwnScreenOrNone) {
+    load([this](platform::World& w) { build(w); });
+    step();
+    using Show = void (SelectionManager::*)();
+    Show shows[] = {&SelectionManager::ShowMainMenu,    &SelectionManager::ShowVehicleSelection,
+                    &SelectionManager::ShowLevelSelection, &SelectionManager::ShowModeSelection,
+                    &SelectionManager::ShowWeatherSelection, &SelectionManager::ShowEnvironmentSelection};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        (manager->*shows[i])();
+        std::vector<bool> expected(6, false);
+        expected[i] = true;
+        EXPECT_EQ(shown(), expected);
+    }
+    manager->modeSelection = nullptr;
+    manager->ShowModeSelection();
+    EXPECT_EQ(shown(), std::vector<bool>(6, false)) << "an empty screen reference hides every screen";
+    EXPECT_FALSE(manager->loading->activeSelf());
+}
+
+TEST_F(Selection, ShowGamePlayHidesTheBannerShowsTheOverlayAndLoadsTheLevel) {
+    load([this](platform::World& w) { build(w); });
+    step();
+    stepFor(1);
+    platform::closeAd();
+    stepFor(1);
+    ASSERT_EQ(runtime().visibleBanners().size(), 1u);
+    manager->ShowGamePlay();
+    EXPECT_TRUE(runtime().visibleBanners().empty());
+    EXPECT_TRUE(manager->loading->activeSelf());
+    EXPECT_EQ(gamePlayLoads, 0) << "the load happens at the end of the frame";
+    step();
+    EXPECT_EQ(gamePlayLoads, 1);
+    stepFor(0.5f);
+    EXPECT_NE(runtime().adOnScreen(), nullptr) << "the interstitial reloaded after the close is shown";
+}
+
+TEST_F(Selection, FreeRideSkipsTheLevelListAndCareerKeepsIt) {
+    load([this](platform::World& w) { build(w); });
+    step();
+    manager->SelectFreeMode();
+    EXPECT_EQ(platform::prefs().getString("PlayMode"), "FreeMode");
+    manager->ShowLevelSelection();
+    step();
+    EXPECT_EQ(gamePlayLoads, 1);
+
+    load([this](platform::World& w) {
+        screens.clear();
+        build(w);
+    });
+    step();
+    manager->SelectCareerMode();
+    EXPECT_EQ(platform::prefs().getString("PlayMode"), "CarrierMode");
+    manager->ShowLevelSelection();
+    step();
+    EXPECT_EQ(gamePlayLoads, 1);
+    EXPECT_TRUE(screens[2]->activeSelf());
+}
+
+}  // namespace
