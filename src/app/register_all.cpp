@@ -3,6 +3,7 @@
 #include "dialogue/register_types.h"
 #include "economy/register_types.h"
 #include "gameplay/register_types.h"
+#include "garage/register_types.h"
 #include "menus/register_types.h"
 #include "objectives/register_types.h"
 #include "platform/anim/register_types.h"
@@ -33,6 +34,7 @@ void registerAllTypes() {
     results::registerResultsTypes();
     menus::registerMenusTypes();
     settings::registerSettingsTypes();
+    garage::registerGarageTypes();
 }
 
 }  // namespace app

@@ -3,10 +3,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "economy/vehicle_records_test_util.h"
+#include "app/game.h"
+#include "economy/save_load_vehicles_data.h"
+#include "economy/vehicle_data.h"
 #include "economy/vehicle_save_file.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/assets_folder.h"
 #include "platform/scene/scene_files.h"
+#include "platform/store/data_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,11 +28,37 @@ std::string prefabName(const std::string& file) {
     return nlohmann::json::parse(in, nullptr, false).value("/root/name"_json_pointer, std::string());
 }
 
-class MenuVehicles : public recordstest::RecordsWorld {
+// The garage's vehicles as the menu scene includes them: each with its record and its model.
+class MenuVehicles : public ::testing::Test {
 protected:
     void SetUp() override {
-        RecordsWorld::SetUp();
+        app::registerAllTypes();
         platform::scene::AssetsFolder::setCurrent(NY_ASSETS);
+        platform::setPersistentDataPath(dir.str());
+        SaveLoadVehiclesData::vehiclesInfo.clear();
+        platform::log::setStderr(false);
+        sink = platform::log::addSink([this](const platform::log::Line& line) {
+            if (line.category == "game") {
+                gameLines.push_back(line.message);
+            }
+        });
+    }
+    void TearDown() override {
+        platform::log::removeSink(sink);
+        platform::log::setStderr(true);
+        platform::setPersistentDataPath("");
+        SaveLoadVehiclesData::vehiclesInfo.clear();
+    }
+
+    std::filesystem::path saveFile() const { return dir / "vehiclesInfo.dat"; }
+
+    static std::vector<VehicleData*> vehiclesOf(const SaveLoadVehiclesData& saver) {
+        std::vector<VehicleData*> out;
+        platform::Object* parent = saver.VehiclesParent.get();
+        for (int i = 0; parent && i < parent->childCount(); ++i) {
+            out.push_back(parent->child(i)->getComponent<VehicleData>());
+        }
+        return out;
     }
 
     SaveLoadVehiclesData* instantiate() {
@@ -36,6 +68,11 @@ protected:
         EXPECT_NE(root, nullptr) << error.text();
         return root ? root->getComponent<SaveLoadVehiclesData>() : nullptr;
     }
+
+    nytest::TempFolder dir;
+    platform::World world;
+    std::vector<std::string> gameLines;
+    int sink = 0;
 };
 
 TEST_F(MenuVehicles, ThePrefabHoldsTheGameplayVehiclesInOrder) {
@@ -53,6 +90,11 @@ TEST_F(MenuVehicles, ThePrefabHoldsTheGameplayVehiclesInOrder) {
         ASSERT_FALSE(name.empty());
         ASSERT_NE(vehicles[i], nullptr);
         EXPECT_EQ(vehicles[i]->object().name(), name);
+        // The garage shows the model that plays, held still on the stand.
+        platform::Object* model = vehicles[i]->object().find("Model");
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(model->getComponent<platform::Rigidbody>(), nullptr);
+        EXPECT_TRUE(model->getComponent<platform::Rigidbody>()->isKinematic);
         const economy::VehicleInfo& info = *vehicles[i]->info;
         EXPECT_EQ(info.VehicleName, name);
         // The first is free and unlocked; each later one costs more and starts locked.
