@@ -12,6 +12,45 @@ void setControlsOnce(TempDir& data) {
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Controls", "string", "Buttons"}).status, 0);
 }
 
+std::string script(const std::string& name) { return std::string(NY_FIXTURES) + "/../app/scripts/" + name; }
+
+// Both walks end in a started level: by the pointer from a fresh game (whose settings open by
+// themselves first) and back home, and by the keyboard alone.
+TEST(Menu, ClicksOrKeysAloneLeadFromTheMainMenuToALevel) {
+    struct Case {
+        const char* script;
+        bool controlsSet;
+    } cases[] = {{"menu_to_level_by_clicks.txt", false}, {"menu_by_keyboard.txt", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir data;
+        if (c.controlsSet) {
+            setControlsOnce(data);
+        }
+        auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script(c.script)});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+TEST(Menu, FreeRideGoesFromTheGarageStraightToTheFreeLevel) {
+    TempDir data;
+    setControlsOnce(data);
+    std::string s = data.write("free.txt",
+                               "wait 2 frames\n"
+                               "click \"MenuCanvas/Main Menu/Free Ride Button\"\n"
+                               "wait 2 frames\n"
+                               "expect-pref PlayMode FreeMode\n"
+                               "expect-active MenuCanvas/Garage true\n"
+                               "click MenuCanvas/Garage/Select\n"
+                               "wait 3 frames\n"
+                               "expect-active \"Environment\" true\n"
+                               "expect-event Level 1 start with car 1\n");
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", s});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "UnlockedLevels"}).status, 1)
+        << "free ride never opens the level list";
+}
+
 TEST(Menu, EscapeOnTheMainMenuOpensTheExitDialogAndItsYesQuits) {
     TempDir data;
     setControlsOnce(data);
