@@ -99,7 +99,8 @@ LevelRun play(Game& game, Autopilot& pilot, std::string name, bool career) {
     run.resets = pilot.resets();
     run.won = run.ended && level.levelStatus == gameplay::LevelManager::Complete && run.timeLeft > 0;
     run.outcome = run.ended ? statusName(level.levelStatus) : (pilot.finished() ? "line driven" : "still running");
-    if (run.ended && level.levelStatus == gameplay::LevelManager::Complete && run.timeLeft <= 0) {
+    // A career level that runs out of time ends as "time up"; a free run simply ends complete.
+    if (!career && run.ended && level.levelStatus == gameplay::LevelManager::Complete && run.timeLeft <= 0) {
         run.outcome = "time ran out";
     }
     if (auto* cpm = level.getComponent<objectives::CheckPointManager>()) {

@@ -66,7 +66,8 @@ void GameManager::onCreate() {
     if (vehicle) {
         vehicle->setActive(true);
     }
-    if (prefs.getString("PlayMode", "CarrierMode") == "CarrierMode") {
+    careerMode_ = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
+    if (careerMode_) {
         platform::Object* level = pick(Levels, levelNo, "level");
         // The level is still inactive: its components exist but have not been created yet.
         levelManager = level ? level->getComponent<LevelManager>() : nullptr;
@@ -107,8 +108,9 @@ void GameManager::onFrame() {
         LevelComplete();
         return;
     }
+    // Running out of time fails a career level; in free mode it is simply the end of the run.
     if (remaningTime <= 0) {
-        LevelComplete();
+        careerMode_ ? TimeUp() : LevelComplete();
         return;
     }
     if (gameOver) {
@@ -186,7 +188,9 @@ void GameManager::Home() {
 void GameManager::Next() {
     world().time().timeScale = 1;
     platform::Prefs& prefs = platform::prefs();
-    if (prefs.getInt("Level", 0) < 20 && prefs.getInt("Level", 0) >= prefs.getInt("UnlockedLevels", 0)) {
+    // A free run unlocks nothing: only a career level opens the next one.
+    bool career = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
+    if (career && prefs.getInt("Level", 0) < 20 && prefs.getInt("Level", 0) >= prefs.getInt("UnlockedLevels", 0)) {
         prefs.setInt("UnlockedLevels", platform::math::saturatingAdd(prefs.getInt("UnlockedLevels", 0), 1));
     }
     prefs.setInt("Level", platform::math::saturatingAdd(prefs.getInt("Level", 0), 1));

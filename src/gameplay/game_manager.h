@@ -15,7 +15,8 @@ class LevelManager;
 class UiManager;
 
 // The one controller of a level: starts the stored level with the stored vehicle, counts the time
-// down and ends the level once when an objective is met, the vehicle is lost or time runs out.
+// down and ends the level once when an objective is met, the vehicle is lost or time runs out
+// (a failure in career mode, the end of the run in free mode).
 class GameManager final : public platform::Behaviour {
 public:
     bool testMode = false;                                                 // store level 1, vehicle 1, career mode first
@@ -64,6 +65,8 @@ protected:
 
 private:
     void endLevel(int32_t status);
+
+    bool careerMode_ = true;  // the stored play mode at start-up
 
     static platform::Ref<GameManager> instance;
 };

@@ -2,10 +2,10 @@
 
 #include "gameplay/car.h"
 #include "gameplay/driving_line.h"
-#include "gameplay/follow_camera.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/player_smooth_follow.h"
 #include "gameplay/steering.h"
 #include "gameplay/ui_manager.h"
 
@@ -22,7 +22,7 @@ void registerGameplayTypes() {
     t.add<UiManager>();
     t.add<TestMode>();
     t.add<DrivingLine>();
-    t.add<FollowCamera>();
+    t.add<PlayerSmoothFollow>();
     t.add<Steering>();
 }
 

@@ -4,6 +4,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "objectives/reset_manager.h"
+#include "objectives/tasks.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/format.h"
@@ -24,6 +25,10 @@ void fillBoostBar(platform::Image* bar, const platform::vehicle::VehicleEngine* 
 void UiManager::onStart() {
     GameManager* gm = GameManager::Instance();
     car = gm->vehicle ? gm->vehicle->getComponent<Car>() : nullptr;
+    taskManager = gm->levelManager ? gm->levelManager->object().getComponentInChildren<objectives::TaskManager>() : nullptr;
+    if (taskPanel) {
+        taskPanel->setActive(static_cast<bool>(taskManager));
+    }
     if (resetButton) {
         platform::Ref<UiManager> self(this);
         resetButton->onClick.addListener([self] {
@@ -35,6 +40,9 @@ void UiManager::onStart() {
 }
 
 void UiManager::onLateFrame() {
+    if (taskManager && taskText) {
+        taskText->text = objectives::taskListText(*taskManager);
+    }
     if (!car) {
         return;
     }
@@ -87,6 +95,9 @@ platform::Reflect<UiManager> UiManager::reflect() {
         .field("boostImageFiller", &UiManager::boostImageFiller)
         .field("resetButton", &UiManager::resetButton)
         .field("car", &UiManager::car)
+        .field("taskPanel", &UiManager::taskPanel)
+        .field("taskText", &UiManager::taskText)
+        .field("taskManager", &UiManager::taskManager)
         .method("ResetCar", &UiManager::ResetCar)
         .method("UpDateUI", &UiManager::UpDateUI);
 }

@@ -14,12 +14,17 @@ class VehicleEngine;
 }  // namespace vehicle
 }  // namespace platform
 
+namespace objectives {
+class TaskManager;
+}
+
 namespace gameplay {
 
 class Car;
 class GameManager;
 
-// The in-level HUD: time, health, checkpoints, stunt score, boost bar and the reset button.
+// The in-level HUD: time, health, checkpoints, stunt score, boost bar, the reset button and the
+// level's task list.
 class UiManager final : public platform::Behaviour {
 public:
     platform::Ref<platform::Label> timeText;           // minutes:seconds left
@@ -31,6 +36,9 @@ public:
     platform::Ref<platform::Image> boostImageFiller;   // boost bar; may be empty
     platform::Ref<platform::Button> resetButton;       // may be empty
     platform::Ref<Car> car;                            // the player's vehicle's Car
+    platform::Ref<platform::Object> taskPanel;         // shown when the level has a task list
+    platform::Ref<platform::Label> taskText;           // the level's tasks, one a line
+    platform::Ref<objectives::TaskManager> taskManager;  // the level's task list, found before the first frame
 
     // Puts the vehicle on the level's current reset point, keeping its velocity.
     void ResetCar();

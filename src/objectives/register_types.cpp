@@ -1,8 +1,12 @@
 #include "objectives/register_types.h"
 
 #include "objectives/check_point_manager.h"
+#include "objectives/level_props.h"
 #include "objectives/level_volumes.h"
 #include "objectives/reset_manager.h"
+#include "objectives/road_rules.h"
+#include "objectives/tasks.h"
+#include "objectives/ticket_zones.h"
 
 namespace objectives {
 
@@ -15,6 +19,17 @@ void registerObjectivesTypes() {
     t.add<ResetPoint>();
     t.add<ResetManager>();
     t.add<GameOverTriger>();
+    t.add<SignalArea>();
+    t.add<SpeedLimitArea>();
+    t.add<TurnArea>();
+    t.add<Parking>();
+    t.add<ParkingProgress>();
+    t.add<Barrier>();
+    t.add<ForkLift>();
+    t.add<ObjectRotation>();
+    t.add<AnimationDelay>();
+    t.add<Task>();
+    t.add<TaskManager>();
 }
 
 }  // namespace objectives

@@ -1,5 +1,7 @@
 #include "results/level_complete_dialogue.h"
 
+#include <algorithm>
+
 #include "economy/economy_manager.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -7,6 +9,7 @@
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
+#include "results/game_over_stars.h"
 #include "results/stars_fx.h"
 #include "widgets/i_count_animation.h"
 
@@ -53,6 +56,22 @@ void play(const platform::Ref<platform::AudioSource>& source) {
 
 }  // namespace
 
+int32_t resultRating(int32_t status, float remaningTime, float totalTime) {
+    if (status != LevelManager::Complete) {
+        return 0;
+    }
+    if (remaningTime >= totalTime / 2) {
+        return 8;
+    }
+    return remaningTime >= 1 ? 5 : 2;
+}
+
+std::string minutesSeconds(int32_t seconds) {
+    seconds = std::max(seconds, 0);
+    int32_t s = seconds % 60;
+    return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
 void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     if (!levelManager) {
         return;
@@ -81,7 +100,18 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     UpdateUI();
     countUp(earningText);
     countUp(bonusText);
+    countUp(coinsText);
     countUp(totalText);
+    int32_t rating = resultRating(levelManager->levelStatus, gameplay::GameManager::Instance()->remaningTime,
+                                  levelManager->totalTime);
+    stars = starsForRating(rating);
+    if (gameOverStars) {
+        gameOverStars->ShowStars(rating);
+    }
+    if (starsEffects) {
+        starsEffects->Stars = stars;
+        starsEffects->Reset();
+    }
 }
 
 void LevelCompleteDialogue::CalculatePoints(LevelManager* levelManager) {
@@ -91,15 +121,24 @@ void LevelCompleteDialogue::CalculatePoints(LevelManager* levelManager) {
     gameplay::GameManager* gm = gameplay::GameManager::Instance();
     economy::EconomyManager* economy = economy::EconomyManager::Instance();
     spendTime = saturatingSub(truncToInt(levelManager->totalTime), truncToInt(gm->remaningTime));
-    earning = levelManager->earning;
-    coins = economy->TempPoints;
-    bonus = truncToInt(gm->remaningTime);
+    // Coins picked up are paid with the earning; a lost level earns no time bonus, so crashing
+    // early never pays more than finishing.
+    coins = economy->TempEarning;
+    earning = saturatingAdd(levelManager->earning, coins);
+    bonus = levelManager->levelStatus == LevelManager::Fail || levelManager->levelStatus == LevelManager::TimeUp
+                ? 0
+                : std::max(truncToInt(gm->remaningTime), 0);
     total = saturatingAdd(earning, bonus);
     economy->AddEarning(total);
 }
 
 void LevelCompleteDialogue::UpdateUI() {
     setText(titleText, levelTitleString);
+    std::string taken = minutesSeconds(spendTime);
+    setText(timeText, taken);
+    setText(timeMinText, taken.substr(0, taken.find(':')));
+    setText(timeSecText, taken.substr(taken.find(':') + 1));
+    setText(coinsText, std::to_string(coins));
     setText(earningText, std::to_string(earning));
     setText(bonusText, std::to_string(bonus));
     setText(totalText, std::to_string(total));
@@ -214,6 +253,9 @@ platform::Reflect<LevelCompleteDialogue> LevelCompleteDialogue::reflect() {
         .field("coins", &LevelCompleteDialogue::coins)
         .field("bonus", &LevelCompleteDialogue::bonus)
         .field("total", &LevelCompleteDialogue::total)
+        .field("coinsText", &LevelCompleteDialogue::coinsText)
+        .field("starsEffects", &LevelCompleteDialogue::starsEffects)
+        .field("gameOverStars", &LevelCompleteDialogue::gameOverStars)
         .method("ShowDialogue", &LevelCompleteDialogue::ShowDialogue)
         .method("CalculatePoints", &LevelCompleteDialogue::CalculatePoints)
         .method("UpdateUI", &LevelCompleteDialogue::UpdateUI);

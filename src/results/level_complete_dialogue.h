@@ -17,9 +17,19 @@ class LevelManager;
 
 namespace results {
 
+class GameOverStars;
 class StarsFX;
 
-// The result dialogue of a level: title, earning, time bonus and total; credits the total.
+// The star rating of an ended level, as GameOverStars reads it: 8 (three stars) for a win with at
+// least half the time left, 5 (two) with at least a second left, 2 (one) with less; 0 (none) for
+// any other outcome.
+int32_t resultRating(int32_t status, float remaningTime, float totalTime);
+
+// "1:05": whole minutes and two-digit seconds of a duration; below zero reads 0:00.
+std::string minutesSeconds(int32_t seconds);
+
+// The result dialogue of a level: title, time taken, coins, earning, time bonus, total and stars;
+// credits the total. Only a completed level earns a time bonus.
 class LevelCompleteDialogue final : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> dialogue;              // the panel
@@ -39,9 +49,12 @@ public:
     int32_t stars = 0;
     int32_t spendTime = 0;  // whole seconds spent
     int32_t earning = 0;    // the level's earning
-    int32_t coins = 0;      // the economy's TempPoints
-    int32_t bonus = 0;      // whole seconds left
+    int32_t coins = 0;      // coins picked up in the level, included in `earning`
+    int32_t bonus = 0;      // whole seconds left on a completed level, else 0
     int32_t total = 0;      // earning + bonus, the amount credited
+    platform::Ref<platform::Label> coinsText;       // shows `coins`; may be empty
+    platform::Ref<StarsFX> starsEffects;            // the stars' effects; may be empty
+    platform::Ref<GameOverStars> gameOverStars;     // the growing stars; may be empty
 
     void ShowDialogue(gameplay::LevelManager* levelManager);
     void CalculatePoints(gameplay::LevelManager* levelManager);

@@ -1,6 +1,7 @@
 #include "results/register_types.h"
 
 #include "results/level_complete_dialogue.h"
+#include "results/game_over_stars.h"
 #include "results/stars_fx.h"
 
 namespace results {
@@ -12,6 +13,7 @@ void registerResultsTypes() {
     t.add<LevelFail>();
     t.add<GameOver>();
     t.add<StarsFX>();
+    t.add<GameOverStars>();
 }
 
 }  // namespace results

@@ -67,6 +67,22 @@ TEST_F(Play, DrivingIntoTheRiverFailsTheLevel) {
     EXPECT_EQ(playScript("river_fall.txt", false), 0) << output;
 }
 
+TEST_F(Play, RunningOutOfTimeEndsAsTimeUpAndUnlocksNothing) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    ASSERT_EQ(store("UnlockedLevels", 1), 0) << output;
+    EXPECT_EQ(playScript("time_up.txt", false), 0) << output;
+}
+
+TEST_F(Play, TheSignalZoneHandsTheTicketInTheDialogueBox) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    EXPECT_EQ(playScript("signal_ticket.txt", true), 0) << output;
+}
+
+TEST_F(Play, StandingInTheParkingSpotCompletesLevelTwo) {
+    ASSERT_EQ(store("Level", 2), 0) << output;
+    EXPECT_EQ(playScript("park_level_two.txt", true), 0) << output;
+}
+
 TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     fs::path script = dataDir / "wrong.txt";
     FILE* f = std::fopen(script.c_str(), "w");

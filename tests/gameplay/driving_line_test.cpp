@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/driving_line.h"
-#include "gameplay/follow_camera.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -84,59 +83,6 @@ TEST_F(Line, SafeSpeedBrakesInTimeForASlowCorner) {
     line->points.clear();
     EXPECT_FLOAT_EQ(line->safeSpeedKmh({}, 5, 200), 80) << "a line without points asks for the cruise";
     EXPECT_EQ(line->pointAhead({}, 10), line->object().position());
-}
-
-TEST(ChasePose, SitsBehindAndAboveTheHeadingAndLooksAtTheTarget) {
-    struct Case {
-        Vec3 heading;
-        Vec3 expected;
-    } cases[] = {
-        {{0, 0, 1}, {0, 3, -8}},
-        {{1, 0, 0}, {-8, 3, 0}},
-        {{0, 0.6f, 0.8f}, {0, 3, -8}},  // nose up on a ramp: only the flat heading counts
-        {{0, 1, 0}, {0, 3, -8}},        // straight up: +z
-    };
-    for (const Case& c : cases) {
-        gameplay::ChasePose pose = gameplay::chasePose({0, 0, 0}, c.heading, 8, 3, 1);
-        EXPECT_NEAR(distance(pose.position, c.expected), 0, 1e-3f);
-        Vec3 look = (Vec3{0, 1, 0} - pose.position).normalized();
-        EXPECT_NEAR(dot(pose.rotation * kForward, look), 1, 1e-4f);
-    }
-}
-
-TEST(FollowCamera, EasesTowardsTheTargetAndHoldsWhileItIsHidden) {
-    World world;
-    Object* car = world.createObject("Car");
-    car->setPosition({0, 1, 0});
-    Object* cam = world.createObject("Camera");
-    auto* follow = cam->addComponent<gameplay::FollowCamera>();
-    follow->target = car;
-    world.step(kDt);
-    EXPECT_NEAR(distance(cam->position(), {0, 1 + follow->height, -follow->distance}), 0, 0.05f) << "starts in place";
-
-    car->setPosition({0, 1, 20});
-    world.step(kDt);
-    float afterOne = cam->position().z;
-    EXPECT_GT(afterOne, -8.0f) << "moves towards the new pose";
-    EXPECT_LT(afterOne, 12.0f) << "but not all at once";
-    for (int i = 0; i < 120; ++i) {
-        world.step(kDt);
-    }
-    EXPECT_NEAR(cam->position().z, 12, 0.1f);
-    EXPECT_NEAR(dot(cam->forward(), (car->position() + Vec3{0, follow->lookHeight, 0} - cam->position()).normalized()), 1,
-                1e-3f);
-
-    Vec3 held = cam->position();
-    car->setActive(false);
-    car->setPosition({100, 1, 100});
-    for (int i = 0; i < 30; ++i) {
-        world.step(kDt);
-    }
-    EXPECT_EQ(cam->position(), held) << "a hidden vehicle is not followed";
-    world.time().timeScale = 0;
-    car->setActive(true);
-    world.step(kDt);
-    EXPECT_EQ(cam->position(), held) << "nor while the game is paused";
 }
 
 }  // namespace

@@ -75,20 +75,40 @@ TEST_F(GameManagerScene, StoredNumbersOutsideTheListsPlayTheNearestWithoutWritin
     EXPECT_TRUE(log::contains("stored level 21 does not exist; playing level 2"));
 }
 
-TEST_F(GameManagerScene, CountdownWritesTheLabelAndEndsOnceAsCompleteWhenTimeRunsOut) {
-    load();
-    step();
-    EXPECT_EQ(ui->timeText->text, "1:59");
-    gm->remaningTime = 0.3f;
-    world.step(0.5f);  // a long frame takes the clock below zero
-    EXPECT_EQ(ui->timeText->text, "0:0");
-    EXPECT_TRUE(gm->UpdatePause);
-    EXPECT_EQ(gm->levelManager->levelStatus, LevelManager::Complete);
-    EXPECT_FALSE(hud->activeSelf());
-    EXPECT_EQ(dialogue->levelTitleString, "Level Complete");
-    int credited = prefs().getInt("Cash");
-    step(10);
-    EXPECT_EQ(prefs().getInt("Cash"), credited) << "the dialogue is shown once";
+TEST_F(GameManagerScene, CountdownWritesTheLabelAndEndsOnceWhenTimeRunsOut) {
+    struct Case {
+        const char* mode;
+        LevelManager::LevelStatus status;
+        const char* title;
+        const char* firstLabel;
+    } cases[] = {{"CarrierMode", LevelManager::TimeUp, "Time Up", "1:59"},
+                 {"FreeMode", LevelManager::Complete, "Level Complete", "4:59"}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.mode);
+        prefs().setString("PlayMode", c.mode);
+        prefs().setInt("Level", 1);
+        prefs().setInt("UnlockedLevels", 1);
+        load();
+        step();
+        EXPECT_EQ(ui->timeText->text, c.firstLabel);
+        gm->remaningTime = 0.3f;
+        world.step(0.5f);  // a long frame takes the clock below zero
+        EXPECT_EQ(ui->timeText->text, "0:0");
+        EXPECT_TRUE(gm->UpdatePause);
+        EXPECT_EQ(dialogue->levelCompleteObjects->activeSelf(), c.status == LevelManager::Complete);
+        EXPECT_EQ(gm->levelManager->levelStatus, c.status);
+        EXPECT_FALSE(hud->activeSelf());
+        EXPECT_EQ(dialogue->levelTitleString, c.title);
+        EXPECT_EQ(dialogue->bonus, 0);
+        int credited = prefs().getInt("Cash");
+        step(10);
+        EXPECT_EQ(prefs().getInt("Cash"), credited) << "the dialogue is shown once";
+        if (c.status == LevelManager::Complete) {
+            gm->Next();
+            EXPECT_EQ(prefs().getInt("UnlockedLevels"), 1) << "a free run unlocks nothing";
+            EXPECT_EQ(prefs().getInt("Level"), 2);
+        }
+    }
 }
 
 TEST_F(GameManagerScene, CompleteAndFailInOneFrameEndsAsComplete) {
@@ -154,26 +174,68 @@ TEST_F(GameManagerScene, ResultNumbersAndTheSingleCashCredit) {
         LevelManager::LevelStatus status;
         float left;
         int earning;
+        int coins;
         int bonus;
         int total;
         const char* title;
-    } cases[] = {{LevelManager::Complete, 37.6f, 45, 37, 82, "Level Complete"},
-                 {LevelManager::Fail, 80.9f, 12, 80, 92, "Level Failed"},
-                 {LevelManager::TimeUp, -0.4f, 3, 0, 3, "Time Up"}};
+        bool next;
+        const char* time;
+    } cases[] = {{LevelManager::Complete, 37.6f, 45, 0, 37, 82, "Level Complete", true, "1:23"},
+                 {LevelManager::Complete, 37.6f, 45, 20, 37, 102, "Level Complete", true, "1:23"},
+                 {LevelManager::Fail, 80.9f, 12, 0, 0, 12, "Level Failed", false, "0:40"},
+                 {LevelManager::TimeUp, 20, 30, 0, 0, 30, "Time Up", false, "1:40"},
+                 {LevelManager::TimeUp, -0.4f, 3, 2, 0, 5, "Time Up", false, "2:00"}};
     for (auto c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(testing::Message() << c.title << " " << c.left);
         prefs().setInt("Cash", 1000);
         load();
+        step();
+        for (int i = 0; i < c.coins; ++i) {
+            economy::EconomyManager::Instance()->AddTempEarning(1);
+        }
         gm->remaningTime = c.left;
-        gm->levelManager->levelStatus = c.status;
-        gm->levelManager->earning = c.earning;
-        dialogue->ShowDialogue(gm->levelManager.get());
+        // Four checkpoints earn 12; the stunts earn the rest.
+        gm->vehicle->getComponent<vehicle::StuntDetector>()->score = static_cast<float>(c.earning - 12);
+        // The time-out comes from a scene event; the others through the controller's flags.
+        if (c.status == LevelManager::TimeUp) {
+            gm->TimeUp();
+        } else {
+            (c.status == LevelManager::Fail ? gm->gameOver : gm->levelComplete) = true;
+            gm->remaningTime += nytest::kDt;  // the frame's countdown takes this off again
+            step();
+        }
+        ASSERT_TRUE(gm->UpdatePause);
+        EXPECT_EQ(gm->levelManager->levelStatus, c.status);
         EXPECT_EQ(dialogue->spendTime, 120 - static_cast<int>(c.left));
+        EXPECT_EQ(dialogue->coins, c.coins);
+        EXPECT_EQ(dialogue->earning, c.earning + c.coins);
         EXPECT_EQ(dialogue->bonus, c.bonus);
         EXPECT_EQ(dialogue->total, c.total);
         EXPECT_EQ(dialogue->titleText->text, c.title);
         EXPECT_EQ(dialogue->totalText->text, std::to_string(c.total));
+        EXPECT_EQ(dialogue->timeText->text, c.time);
+        EXPECT_EQ(dialogue->coinsText->text, std::to_string(c.coins));
+        EXPECT_EQ(dialogue->levelCompleteObjects->activeSelf(), c.next) << "Next only after a win";
+        EXPECT_EQ(dialogue->levelFailObjects->activeSelf(), !c.next);
         EXPECT_EQ(prefs().getInt("Cash"), 1000 + c.total);
+    }
+}
+
+TEST(ResultRating, StarsComeFromTheOutcomeAndTheTimeLeft) {
+    struct Case {
+        LevelManager::LevelStatus status;
+        float left;
+        int rating;
+        int stars;
+    } cases[] = {{LevelManager::Complete, 60, 8, 3},   {LevelManager::Complete, 59.9f, 5, 2},
+                 {LevelManager::Complete, 1, 5, 2},    {LevelManager::Complete, 0.9f, 2, 1},
+                 {LevelManager::Complete, -0.5f, 2, 1}, {LevelManager::Fail, 100, 0, 0},
+                 {LevelManager::TimeUp, 0, 0, 0},      {LevelManager::Playing, 100, 0, 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.left);
+        int rating = results::resultRating(c.status, c.left, 120);
+        EXPECT_EQ(rating, c.rating);
+        EXPECT_EQ(results::starsForRating(rating), c.stars);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "platform/vehicle/stunt_detector.h"
+#include "results/game_over_stars.h"
 #include "results/level_complete_dialogue.h"
 #include "results/register_types.h"
 
@@ -83,6 +84,12 @@ protected:
             dialogue = result->addComponent<results::LevelCompleteDialogue>();
             dialogue->titleText = w.createObject("Title", result)->addComponent<platform::Label>();
             dialogue->totalText = w.createObject("Total", result)->addComponent<platform::Label>();
+            dialogue->timeText = w.createObject("Time", result)->addComponent<platform::Label>();
+            dialogue->coinsText = w.createObject("Coins", result)->addComponent<platform::Label>();
+            dialogue->levelCompleteObjects = w.createObject("Complete", result);
+            dialogue->levelCompleteObjects->setActive(false);
+            dialogue->levelFailObjects = w.createObject("Failed", result);
+            dialogue->levelFailObjects->setActive(false);
             gm->levelCompleteDialogue = dialogue;
             for (int i = 0; i < 2; ++i) {
                 platform::Object* v = w.createObject("Vehicle" + std::to_string(i + 1));

@@ -1,0 +1,33 @@
+#include "objectives/ticket_zones.h"
+
+#include "dialogue/dialogue_manager.h"
+#include "gameplay/game_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/store/prefs.h"
+
+namespace objectives {
+
+std::string signalTicket(const std::string& playerName) {
+    return "Name : " + playerName + "\nViolation : Speed Limit\nFine : $ 200";
+}
+
+void SignalArea::onTriggerEnter(platform::Collider& other) {
+    if (!other.object().compareTag("Car") || !signalTicketDialogue) {
+        return;
+    }
+    signalTicketDialogue->ShowMessage(signalTicket(platform::prefs().getString("Name", "Player")));
+}
+
+platform::Reflect<SignalArea> SignalArea::reflect() {
+    return platform::Reflect<SignalArea>("SignalArea")
+        .field("gameManager", &SignalArea::gameManager)
+        .field("signalTicketDialogue", &SignalArea::signalTicketDialogue);
+}
+
+platform::Reflect<SpeedLimitArea> SpeedLimitArea::reflect() {
+    return platform::Reflect<SpeedLimitArea>("SpeedLimitArea")
+        .field("gameManager", &SpeedLimitArea::gameManager)
+        .field("speedTicketDialogue", &SpeedLimitArea::speedTicketDialogue);
+}
+
+}  // namespace objectives
