@@ -95,6 +95,22 @@ std::vector<float> skid() {
     return s;
 }
 
+// A crash: a low thump under a burst of filtered noise, with a metallic ring as it dies away.
+std::vector<float> crash() {
+    std::vector<float> s = buffer(0.7);
+    Noise n;
+    float low = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        low += (n.next() - low) * 0.25f;
+        double burst = std::exp(-t * 9) * std::min(1.0, t / 0.002);
+        double thump = std::sin(kTau * (70 - 30 * t) * t) * std::exp(-t * 12);
+        double ring = std::sin(kTau * 1730 * t) * std::sin(kTau * 2410 * t) * std::exp(-t * 7);
+        s[i] = static_cast<float>(low * burst * 1.4 + thump * 0.9 + ring * 0.2);
+    }
+    return s;
+}
+
 std::vector<float> coin() {
     std::vector<float> s = buffer(0.4);
     note(s, 0.0, 0.08, midiHz(83), 0.6f, 10, {1.0f, 0.0f, 0.3f, 0.0f, 0.15f});
@@ -188,7 +204,8 @@ struct Sound {
 
 constexpr Sound kSounds[] = {{"engine", engine, 0.7f}, {"skid", skid, 0.6f},   {"coin", coin, 0.8f},
                              {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f}, {"jingle", jingle, 0.8f},
-                             {"music", music, 0.6f}, {"tick", tick, 0.5f}, {"swoosh", swoosh, 0.5f}};
+                             {"music", music, 0.6f}, {"tick", tick, 0.5f}, {"swoosh", swoosh, 0.5f},
+                             {"crash", crash, 0.9f}};
 
 }  // namespace
 

@@ -6,7 +6,12 @@
 namespace platform {
 
 Mat4 Camera::viewMatrix() const {
-    return Mat4::trs(object().position(), object().rotation(), {1, 1, 1}).rigidInverse();
+    Quat rotation = object().rotation();
+    Vec3 position = object().position() + rotation * shakeOffset;
+    if (shakeRollDegrees != 0) {
+        rotation = rotation * Quat::angleAxis(shakeRollDegrees, kForward);
+    }
+    return Mat4::trs(position, rotation, {1, 1, 1}).rigidInverse();
 }
 
 Mat4 Camera::projectionMatrix(float aspect, float farPlane) const {

@@ -18,6 +18,11 @@ public:
     Clear clearFlags = Clear::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // the clear colour for SolidColor
     float depth = 0;            // priority: the highest active camera draws
+    // Set by code each frame (a camera shake): the view is drawn this far off the object's pose, in
+    // its own axes, and rolled about its forward axis. The object itself stays put, so code that
+    // moves the camera after a target never sees the shake.
+    Vec3 shakeOffset;
+    float shakeRollDegrees = 0;
 
     // World to view (the inverse of the object's pose, scale ignored).
     Mat4 viewMatrix() const;

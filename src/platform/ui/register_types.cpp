@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/delayed_activation.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -27,6 +28,7 @@ void registerUiTypes() {
     t.add<Slider>();
     t.add<EventTrigger>();
     t.add<CanvasGroup>();
+    t.add<DelayedActivation>();
     registerUiAssets();
 }
 

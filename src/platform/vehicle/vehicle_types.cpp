@@ -1,10 +1,16 @@
 #include "platform/vehicle/vehicle_types.h"
 
 #include "platform/core/reflect.h"
+#include "platform/audio/register_types.h"
 #include "platform/physics/physics_types.h"
+#include "platform/vehicle/camera_shake.h"
+#include "platform/vehicle/crash_effects.h"
 #include "platform/vehicle/flip_back.h"
 #include "platform/vehicle/ground_surface.h"
 #include "platform/vehicle/mobile_input.h"
+#include "platform/vehicle/skid_marks.h"
+#include "platform/vehicle/speedometer.h"
+#include "platform/vehicle/stunt_popup.h"
 #include "platform/vehicle/stunt_detector.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_input.h"
@@ -15,6 +21,7 @@ namespace platform::vehicle {
 
 void registerVehicleTypes() {
     registerPhysicsTypes();
+    registerAudioTypes();  // the crash sound
     types().add<VehicleRoot>();
     types().add<Wheel>();
     types().add<VehicleEngine>();
@@ -23,6 +30,11 @@ void registerVehicleTypes() {
     types().add<VehicleInput>();
     types().add<FlipBack>();
     types().add<GroundSurface>();
+    types().add<Speedometer>();
+    types().add<StuntPopup>();
+    types().add<CameraShake>();
+    types().add<CrashEffects>();
+    types().add<SkidMarks>();
 }
 
 }  // namespace platform::vehicle

@@ -142,7 +142,7 @@ TEST_F(AudioTest, ASoundThatDoesNotLoopEndsAndOneShotsMixOver) {
 }
 
 TEST(AudioClip, GeneratedSoundsAreAudibleAndInRange) {
-    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick", "swoosh"}) {
+    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick", "swoosh", "crash"}) {
         SCOPED_TRACE(name);
         AudioClip c;
         ASSERT_TRUE(synthesizeSound(name, c));

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/camera.h"
+#include "platform/render/register_types.h"
+#include "platform/ui/label.h"
+#include "platform/ui/register_types.h"
+#include "platform/vehicle/camera_shake.h"
+#include "platform/vehicle/crash_effects.h"
+#include "platform/vehicle/skid_marks.h"
+#include "platform/vehicle/speedometer.h"
+#include "platform/vehicle/stunt_popup.h"
+#include "platform/vehicle/vehicle_test_context.h"
+
+namespace platform {
+namespace {
+
+using test::VehicleTestContext;
+
+// A car with the HUD's speedometer and stunt pop-up, the camera's shake and the car's sparks.
+struct Feedback : VehicleTestContext {
+    Feedback() {
+        registerRenderTypes();
+        registerUiTypes();
+        createFloor();
+        spawn({0, 0.5f, 0});
+        sparks = car->addComponent<vehicle::CrashEffects>();
+        Object* hud = world.createObject("HUD");
+        speedText = world.createObjectWith<Label>("Speed", hud);
+        speedometer = hud->addComponent<vehicle::Speedometer>();
+        speedometer->speedText = speedText;
+        Object* pop = world.createObject("Stunt Popup", hud);
+        stuntText = world.createObjectWith<Label>("Stunt", pop);
+        comboText = world.createObjectWith<Label>("Combo", pop);
+        popup = hud->addComponent<vehicle::StuntPopup>();
+        popup->popup = pop;
+        popup->stuntText = stuntText;
+        popup->comboText = comboText;
+        Object* camObject = world.createObject("Main Camera");
+        camObject->setPosition({0, 3, -8});
+        camera = camObject->addComponent<Camera>();
+        shake = camObject->addComponent<vehicle::CameraShake>();
+        simulate(0.5f);
+    }
+
+    Label* speedText = nullptr;
+    Label* stuntText = nullptr;
+    Label* comboText = nullptr;
+    vehicle::Speedometer* speedometer = nullptr;
+    vehicle::StuntPopup* popup = nullptr;
+    vehicle::CrashEffects* sparks = nullptr;
+    Camera* camera = nullptr;
+    vehicle::CameraShake* shake = nullptr;
+};
+
+TEST(Speedometer, ShowsTheDrivenVehiclesWholeKmh) {
+    Feedback f;
+    EXPECT_EQ(f.speedText->text, "0");
+    f.body().velocity = {0, 0, 25};
+    f.frames(1);
+    float kmh = std::fabs(f.root().forwardSpeed()) * 3.6f;
+    EXPECT_EQ(f.speedText->text, std::to_string(std::lround(kmh)));
+    EXPECT_GT(kmh, 80);
+}
+
+TEST(StuntPopup, NamesEachStuntWithItsPointsAndTheCombo) {
+    Feedback f;
+    EXPECT_FALSE(f.popup->popup->activeSelf());
+    f.stunts().award("Front Flip", 500);
+    f.frames(1);
+    EXPECT_TRUE(f.popup->popup->activeSelf());
+    EXPECT_EQ(f.stuntText->text, "Front Flip +500");
+    EXPECT_EQ(f.comboText->text, "");
+    // Two stunts landed in one frame share the pop-up; the second runs a combo.
+    f.stunts().award("Back Flip", 500);
+    f.stunts().award("Airtime", 80);
+    f.frames(1);
+    const auto& recent = f.stunts().recentStunts;
+    ASSERT_GE(recent.size(), 3u);
+    EXPECT_EQ(f.stuntText->text, vehicle::StuntPopup::line("Back Flip", recent[1].points) + "\n" +
+                                     vehicle::StuntPopup::line("Airtime", recent[2].points));
+    EXPECT_GT(recent[2].combo, 1);
+    EXPECT_NE(f.comboText->text.find("COMBO x"), std::string::npos);
+    f.simulate(2);
+    EXPECT_FALSE(f.popup->popup->activeSelf()) << "it goes once shown long enough";
+    EXPECT_EQ(vehicle::StuntPopup::line("Drift", 119.6f), "Drift +120");
+}
+
+// A crash shakes the view, never the camera's object, and dies away; it throws sparks.
+TEST(CameraShake, AKnockShakesTheViewForAMomentAndThrowsSparks) {
+    Feedback f;
+    f.createBox("Wall", {0, 1, 20}, {20, 3, 1});
+    Vec3 cameraAt = f.camera->object().position();
+    EXPECT_EQ(f.shake->amplitude(), 0);
+    f.body().velocity = {0, 0, 18};
+    int64_t knocks = f.root().lastKnock().count;
+    float most = 0;
+    int sparks = 0;
+    for (int i = 0; i < 120 && most == 0; ++i) {
+        f.frames(1);
+        most = std::max(most, f.camera->shakeOffset.length());
+        sparks = std::max(sparks, f.sparks->liveSparks());
+    }
+    EXPECT_GT(f.root().lastKnock().count, knocks);
+    EXPECT_GT(most, 0.05f);
+    EXPECT_GT(sparks, 4);
+    EXPECT_EQ(f.camera->object().position().z, cameraAt.z) << "the object stays where code put it";
+    f.simulate(1.5f);
+    EXPECT_EQ(f.shake->amplitude(), 0);
+    EXPECT_EQ(f.camera->shakeOffset.length(), 0);
+    EXPECT_EQ(f.sparks->liveSparks(), 0);
+}
+
+// Sliding tyres leave marks on the ground; rolling ones do not.
+TEST(SkidMarks, SlidingTyresMarkTheGroundRollingOnesDoNot) {
+    Feedback f;
+    auto* marks = f.car->addComponent<vehicle::SkidMarks>();
+    f.frames(1);
+    f.body().velocity = f.car->forward() * 20;
+    f.simulate(1);
+    EXPECT_EQ(marks->marksOnGround(), 0) << "rolling straight";
+    f.pad->HandbrakeDown();
+    f.pad->SetSteer(0.6f);
+    f.simulate(1);
+    EXPECT_GT(marks->marksOnGround(), 8);
+    int laid = marks->marksOnGround();
+    f.pad->HandbrakeUp();
+    f.pad->SetSteer(0);
+    f.pad->BrakeDown();
+    f.simulate(3);
+    EXPECT_GE(marks->marksOnGround(), laid) << "marks stay where they were laid";
+}
+
+}  // namespace
+}  // namespace platform
