@@ -16,7 +16,9 @@ namespace gameplay {
 void Steering::onCreate() { steeringWheelTexture = object().getComponent<platform::Image>(); }
 
 void Steering::onFrame() {
-    if (!steeringWheelRect && steeringWheelTexture) {
+    // Once: an image without a rectangle would otherwise add its pointer handlers every frame.
+    if (!initialised_ && !steeringWheelRect && steeringWheelTexture) {
+        initialised_ = true;
         SteeringWheelInit();
     }
     SteeringWheelControlling();
@@ -168,9 +170,7 @@ platform::Reflect<Steering> Steering::reflect() {
         .field("steeringWheelPressed", &Steering::steeringWheelPressed)
         .field("steeringWheelCenter", &Steering::steeringWheelCenter)
         .field("steeringWheelTouchPos", &Steering::steeringWheelTouchPos)
-        .field("eventTrigger", &Steering::eventTrigger)
-        .method("SteeringWheelInit", &Steering::SteeringWheelInit)
-        .method("SteeringWheelControlling", &Steering::SteeringWheelControlling);
+        .field("eventTrigger", &Steering::eventTrigger);
 }
 
 }  // namespace gameplay

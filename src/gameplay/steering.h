@@ -59,6 +59,7 @@ private:
     bool takeCenter();
 
     platform::Vec2 screenSize_{};  // the screen size the centre was taken at
+    bool initialised_ = false;
 };
 
 }  // namespace gameplay

@@ -95,8 +95,10 @@ platform::Object* MenuFocus::nearest(const std::vector<platform::Object*>& contr
                          : arrow == platform::Key::Down ? platform::Vec2{0, 1}
                          : arrow == platform::Key::Left ? platform::Vec2{-1, 0}
                                                         : platform::Vec2{1, 0};
-    platform::Object* best = nullptr;
-    float bestScore = 0;
+    // The nearest control within about 60 degrees of the arrow wins; only when none lies there, the
+    // nearest one further to the side. Straight ahead beats a shorter step to the side.
+    platform::Object* best[2] = {nullptr, nullptr};  // within the cone, anywhere ahead
+    float bestScore[2] = {0, 0};
     for (platform::Object* c : controls) {
         auto at = centreOf(*c);
         if (c == &from || !at) {
@@ -108,14 +110,15 @@ platform::Object* MenuFocus::nearest(const std::vector<platform::Object*>& contr
         if (along < 1) {
             continue;
         }
-        // Straight ahead beats a shorter step to the side.
-        float score = along + 2.5f * across;
-        if (!best || score < bestScore) {
-            best = c;
-            bestScore = score;
+        float score = along + 4 * across;
+        for (int k = across <= 2 * along ? 0 : 1; k < 2; ++k) {
+            if (!best[k] || score < bestScore[k]) {
+                best[k] = c;
+                bestScore[k] = score;
+            }
         }
     }
-    return best;
+    return best[0] ? best[0] : best[1];
 }
 
 void MenuFocus::onLateFrame() {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/vehicle/mobile_input.h"
 
@@ -172,6 +173,17 @@ TEST_F(SteeringWheel, AResizedScreenMovesTheCentre) {
     ui.pointerMove({1300, 540});
     frame();
     EXPECT_GT(wheel->steeringWheelAngle, 0);
+}
+
+TEST_F(SteeringWheel, AnImageWithoutARectangleGetsItsHandlersOnce) {
+    platform::Object* bare = world.createObject("Bare", canvas);
+    bare->addComponent<platform::Image>();
+    auto* lone = bare->addComponent<gameplay::Steering>();
+    for (int i = 0; i < 3; ++i) {
+        frame();
+    }
+    ASSERT_TRUE(lone->eventTrigger);
+    EXPECT_EQ(lone->eventTrigger->triggers.size(), 4u);
 }
 
 TEST_F(SteeringWheel, DisablingLetsGoButLeavesTheVehicleItsLastValue) {

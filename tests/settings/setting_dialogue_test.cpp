@@ -8,6 +8,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/register_types.h"
+#include "platform/core/event.h"
 #include "platform/core/world.h"
 #include "platform/render/quality_settings.h"
 #include "platform/store/prefs.h"
@@ -177,24 +178,24 @@ TEST_F(Dialogue, TheSchemeIsStoredOnlyWhenTheDialogueCloses) {
 TEST_F(Dialogue, EachQualitySelectionStoresItsNameAndSwitchesTheEngine) {
     struct Case {
         const char* name;
-        void (settings::SettingDialogue::*select)();
+        const char* operation;  // as the scene binds it
         const char* stored;  // under "QualityLevel"; null: unchanged
         int quality;         // under "Quality"; -1: unchanged
         int index;
     };
     const std::vector<Case> cases{
-        {"low", &settings::SettingDialogue::SelectLowQuality, "Low", -1, 0},
-        {"medium", &settings::SettingDialogue::SelectMediumQuality, "Medium", -1, 1},
-        {"high", &settings::SettingDialogue::SelectHighQuality, "High", -1, 2},
-        {"quality on", &settings::SettingDialogue::QualityOn, nullptr, 1, 2},
-        {"quality off", &settings::SettingDialogue::QualityOff, nullptr, 0, 3},
+        {"low", "SelectLowQuality", "Low", -1, 0},
+        {"medium", "SelectMediumQuality", "Medium", -1, 1},
+        {"high", "SelectHighQuality", "High", -1, 2},
+        {"quality on", "QualityOn", nullptr, 1, 2},
+        {"quality off", "QualityOff", nullptr, 0, 3},
     };
     load();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::installPrefs(nullptr);
         platform::QualitySettings::setLevel(1);
-        (d->*c.select)();
+        ASSERT_TRUE(platform::callMethod(*d, c.operation, {}));
         EXPECT_EQ(platform::QualitySettings::level(), c.index);
         EXPECT_EQ(prefs().getString("QualityLevel", "none"), c.stored ? c.stored : "none");
         EXPECT_EQ(prefs().getInt("Quality", -1), c.quality);
