@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "menu_fixture.h"
 #include "menus/selection_manager.h"
 
@@ -5,7 +7,7 @@ namespace {
 
 using menus::SelectionManager;
 
-class Selection : public menustest::MenuWorld {
+class SelectionScreens : public menustest::MenuWorld {
 protected:
     // The six screens, all hidden at load, and the loading overlay.
     void build(platform::World& w) {
@@ -33,7 +35,7 @@ protected:
     std::vector<platform::Object*> screens;
 };
 
-TEST_F(Selection, OpensTheLevelListOnlyForTheExactState) {
+TEST_F(SelectionScreens, OpensTheLevelListOnlyForTheExactState) {
     struct Case {
         const char* state;
         bool stored;
@@ -58,7 +60,7 @@ TEST_F(Selection, OpensTheLevelListOnlyForTheExactState) {
     }
 }
 
-TEST_F(Selection, StartUpShowsTheBannerAndAsksForAnInterstitial) {
+TEST_F(SelectionScreens, StartUpShowsTheBannerAndAsksForAnInterstitial) {
     load([this](platform::World& w) { build(w); });
     step();
     stepFor(1);
@@ -66,16 +68,16 @@ TEST_F(Selection, StartUpShowsTheBannerAndAsksForAnInterstitial) {
     EXPECT_NE(runtime().adOnScreen(), nullptr) << "the interstitial loaded at start-up is shown";
 }
 
-TEST_F(Selection, EachShowLeavesExactlyItsOwnScreenOrNone) {
+TEST_F(SelectionScreens, EachShowLeavesExactlyItsOwnScreenOrNone) {
     load([this](platform::World& w) { build(w); });
     step();
-    using Show = void (SelectionManager::*)();
-    Show shows[] = {&SelectionManager::ShowMainMenu,    &SelectionManager::ShowVehicleSelection,
-                    &SelectionManager::ShowLevelSelection, &SelectionManager::ShowModeSelection,
-                    &SelectionManager::ShowWeatherSelection, &SelectionManager::ShowEnvironmentSelection};
+    SelectionManager& m = *manager;
+    std::function<void()> shows[] = {[&] { m.ShowMainMenu(); },         [&] { m.ShowVehicleSelection(); },
+                                     [&] { m.ShowLevelSelection(); },   [&] { m.ShowModeSelection(); },
+                                     [&] { m.ShowWeatherSelection(); }, [&] { m.ShowEnvironmentSelection(); }};
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        (manager->*shows[i])();
+        shows[i]();
         std::vector<bool> expected(6, false);
         expected[i] = true;
         EXPECT_EQ(shown(), expected);
@@ -86,7 +88,7 @@ TEST_F(Selection, EachShowLeavesExactlyItsOwnScreenOrNone) {
     EXPECT_FALSE(manager->loading->activeSelf());
 }
 
-TEST_F(Selection, ShowGamePlayHidesTheBannerShowsTheOverlayAndLoadsTheLevel) {
+TEST_F(SelectionScreens, ShowGamePlayHidesTheBannerShowsTheOverlayAndLoadsTheLevel) {
     load([this](platform::World& w) { build(w); });
     step();
     stepFor(1);
@@ -103,7 +105,7 @@ TEST_F(Selection, ShowGamePlayHidesTheBannerShowsTheOverlayAndLoadsTheLevel) {
     EXPECT_NE(runtime().adOnScreen(), nullptr) << "the interstitial reloaded after the close is shown";
 }
 
-TEST_F(Selection, FreeRideSkipsTheLevelListAndCareerKeepsIt) {
+TEST_F(SelectionScreens, FreeRideSkipsTheLevelListAndCareerKeepsIt) {
     load([this](platform::World& w) { build(w); });
     step();
     manager->SelectFreeMode();

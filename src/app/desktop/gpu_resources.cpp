@@ -133,11 +133,14 @@ const GpuMesh& GpuResources::mesh(const platform::MeshRenderer& renderer) {
         }
         return slot.mesh;
     }
-    ShapeKey key{static_cast<int>(renderer.shape), renderer.size.x, renderer.size.y, renderer.size.z,
-                 renderer.shape == platform::MeshRenderer::Shape::Cylinder ||
-                         renderer.shape == platform::MeshRenderer::Shape::Sphere
-                     ? renderer.segments
-                     : 0};
+    using Shape = platform::MeshRenderer::Shape;
+    bool arc = renderer.shape == Shape::Arc;
+    ShapeKey key{static_cast<int>(renderer.shape),
+                 renderer.size.x,
+                 renderer.size.y,
+                 renderer.size.z,
+                 renderer.shape == Shape::Cylinder || renderer.shape == Shape::Sphere || arc ? renderer.segments : 0,
+                 arc ? renderer.arcDegrees : 0.0f};
     auto found = shapes_.find(key);
     if (found != shapes_.end()) {
         return found->second;

@@ -63,7 +63,7 @@ private:
         std::weak_ptr<const void> owner;
         GpuMesh mesh;
     };
-    using ShapeKey = std::tuple<int, float, float, float, int>;
+    using ShapeKey = std::tuple<int, float, float, float, int, float>;
     static constexpr size_t kMaxShapes = 1024;
 
     GLint smoothMinFilter() const { return mipmapBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }

@@ -10,17 +10,19 @@ const Mesh& MeshRenderer::sharedMesh() const {
     if (mesh) {
         return *mesh;
     }
-    if (madeShape_ != shape || !(madeSize_ == size) || madeSegments_ != segments) {
+    if (madeShape_ != shape || !(madeSize_ == size) || madeSegments_ != segments || madeArcDegrees_ != arcDegrees) {
         switch (shape) {
             case Shape::Box: made_ = makeBox(size); break;
             case Shape::Cylinder: made_ = makeCylinder(size, segments); break;
             case Shape::Plane: made_ = makePlane({size.x, size.z}); break;
             case Shape::Wedge: made_ = makeWedge(size); break;
             case Shape::Sphere: made_ = makeSphere(size, segments / 2, segments); break;
+            case Shape::Arc: made_ = makeArc(size.x, size.z, size.y, arcDegrees, segments); break;
         }
         madeShape_ = shape;
         madeSize_ = size;
         madeSegments_ = segments;
+        madeArcDegrees_ = arcDegrees;
     }
     return made_;
 }

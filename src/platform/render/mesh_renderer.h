@@ -12,11 +12,14 @@ namespace platform {
 // Draws a mesh on its object with a material: a generated shape sized by `size`, or a mesh file.
 class MeshRenderer final : public Behaviour {
 public:
-    enum class Shape { Box, Cylinder, Plane, Wedge, Sphere };
+    enum class Shape { Box, Cylinder, Plane, Wedge, Sphere, Arc };
 
     Shape shape = Shape::Box;
-    Vec3 size{1, 1, 1};     // m: box extents; cylinder and sphere: across x, height y, across z; plane: x by z
-    int32_t segments = 24;  // around a cylinder or sphere
+    // m: box extents; cylinder and sphere: across x, height y, across z; plane: x by z;
+    // arc: outer radius, thickness, inner radius
+    Vec3 size{1, 1, 1};
+    int32_t segments = 24;    // around a cylinder or sphere, along an arc
+    float arcDegrees = 90;    // an arc's span, split evenly either side of +z
     std::shared_ptr<Mesh> mesh;  // a mesh file; when set it replaces the shape
     std::shared_ptr<Material> material;  // shared with every renderer that names it
     Color color;                // tints the material's colour (white keeps it)
@@ -33,6 +36,7 @@ public:
             .field("shape", &MeshRenderer::shape)
             .field("size", &MeshRenderer::size)
             .field("segments", &MeshRenderer::segments)
+            .field("arcDegrees", &MeshRenderer::arcDegrees)
             .field("mesh", &MeshRenderer::mesh)
             .field("material", &MeshRenderer::material)
             .field("color", &MeshRenderer::color)
@@ -46,7 +50,8 @@ public:
             .value("Cylinder", Shape::Cylinder)
             .value("Plane", Shape::Plane)
             .value("Wedge", Shape::Wedge)
-            .value("Sphere", Shape::Sphere);
+            .value("Sphere", Shape::Sphere)
+            .value("Arc", Shape::Arc);
     }
 
 protected:
@@ -59,6 +64,7 @@ private:
     mutable Shape madeShape_ = Shape::Box;
     mutable Vec3 madeSize_{-1, -1, -1};
     mutable int32_t madeSegments_ = -1;
+    mutable float madeArcDegrees_ = -1;
 };
 
 }  // namespace platform

@@ -23,6 +23,15 @@ void triangle(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
 }
 
+// A quad whose corner order is turned, when needed, to wind the way `normal` faces.
+void facingQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+    if (dot(cross(b - a, c - a), normal) < 0) {
+        quad(m, d, c, b, a, normal);
+    } else {
+        quad(m, a, b, c, d, normal);
+    }
+}
+
 float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
 
 Vec3 positive(Vec3 v) { return {positive(v.x), positive(v.y), positive(v.z)}; }
@@ -55,6 +64,42 @@ Mesh makeWedge(Vec3 size) {
     quad(m, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {0, -1, 0});
     triangle(m, {-h.x, -h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, -h.z}, {-1, 0, 0});
     triangle(m, {h.x, -h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {1, 0, 0});
+    return m;
+}
+
+Mesh makeArc(float outerRadius, float innerRadius, float height, float degrees, int segments) {
+    float outer = positive(outerRadius);
+    float inner = std::min(positive(innerRadius), outer);
+    float h = positive(height) * 0.5f;
+    float span = std::clamp(std::isfinite(degrees) ? degrees : 0.0f, 0.0f, 360.0f) * kDegToRad;
+    int n = std::clamp(segments, 1, 256);
+    Mesh m;
+    auto at = [&](int i, float r, float y) {
+        float a = -span * 0.5f + span * static_cast<float>(i) / static_cast<float>(n);
+        return Vec3{std::sin(a) * r, y, std::cos(a) * r};
+    };
+    auto across = [&](int i) {
+        float a = -span * 0.5f + span * static_cast<float>(i) / static_cast<float>(n);
+        return Vec3{std::sin(a), 0, std::cos(a)};
+    };
+    for (int i = 0; i < n; ++i) {
+        facingQuad(m, at(i, inner, h), at(i, outer, h), at(i + 1, outer, h), at(i + 1, inner, h), kUp);
+        facingQuad(m, at(i, inner, -h), at(i + 1, inner, -h), at(i + 1, outer, -h), at(i, outer, -h), -kUp);
+        Vec3 mid = (across(i) + across(i + 1)).normalized();
+        facingQuad(m, at(i, outer, -h), at(i, outer, h), at(i + 1, outer, h), at(i + 1, outer, -h), mid);
+        if (inner > 0) {
+            facingQuad(m, at(i, inner, -h), at(i + 1, inner, -h), at(i + 1, inner, h), at(i, inner, h), -mid);
+        }
+    }
+    if (span < 2 * kPi) {
+        // The two cut ends, facing away from the slab along the arc.
+        Vec3 first = across(0);
+        Vec3 last = across(n);
+        Vec3 backFirst{-first.z, 0, first.x};
+        Vec3 backLast{last.z, 0, -last.x};
+        facingQuad(m, at(0, inner, -h), at(0, inner, h), at(0, outer, h), at(0, outer, -h), backFirst);
+        facingQuad(m, at(n, inner, -h), at(n, outer, -h), at(n, outer, h), at(n, inner, h), backLast);
+    }
     return m;
 }
 

@@ -18,5 +18,9 @@ Mesh makePlane(Vec2 size);
 Mesh makeCylinder(Vec3 size, int segments);
 // A sphere (an ellipsoid for unequal sizes) of `size` m across, in rings and segments.
 Mesh makeSphere(Vec3 size, int rings, int segments);
+// A slab of a ring around the origin, `height` m thick and flat on top, between `innerRadius` (0: a
+// slice of a disc) and `outerRadius`, spanning `degrees` split evenly either side of +z in
+// `segments` steps. Road corners and the lines painted round them are made of these.
+Mesh makeArc(float outerRadius, float innerRadius, float height, float degrees, int segments);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/scene_look.h"
+#include "platform/render/scrolling_texture.h"
 #include "platform/render/texture.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ void registerRenderTypes() {
     types().add<Light>();
     types().add<Camera>();
     types().add<SceneLook>();
+    types().add<ScrollingTexture>();
     registerAssetLoader(Texture::kAssetKind, [](const std::string& path, std::string& error) {
         return std::shared_ptr<Asset>(loadTexture(path, error));
     });

@@ -112,13 +112,35 @@ Rgb stripes(float, float, int px, int py) {
     return band == 0 ? Rgb{0.95f, 0.75f, 0.08f} : Rgb{0.08f, 0.08f, 0.08f};
 }
 
+Rgb water(float u, float v, int, int) {
+    // Crests run across the picture a whole number of times and are bent by repeating noise, so
+    // the texture tiles; bright glints sit on the crests.
+    float warp = fbm(u, v, 4, 3, 51);
+    float wave = 0.5f + 0.5f * std::sin((v * 8.0f + u * 2.0f + warp * 3.0f) * 2.0f * kPi);
+    float chop = fbm(u, v, 8, 3, 52);
+    Rgb deep{0.07f, 0.27f, 0.45f};
+    Rgb shallow{0.16f, 0.46f, 0.62f};
+    Rgb c = mix(deep, shallow, wave * 0.7f + (chop - 0.5f) * 0.8f);
+    float glint = math::clamp01((wave - 0.9f) * 10.0f) * math::clamp01((chop - 0.45f) * 4.0f);
+    return mix(c, {0.85f, 0.93f, 0.97f}, glint * 0.8f);
+}
+
+// Foam along a shore: white and broken at u = 0 (the water's edge), thinning out into the water's
+// own mean colour towards u = 1, so a strip laid on the water has no visible far edge.
+Rgb foam(float u, float v, int, int) {
+    float breakUp = fbm(u, v, 8, 4, 61);
+    float edge = math::clamp01(1.1f - u * 1.5f + (breakUp - 0.5f) * 1.1f);
+    return mix({0.10f, 0.34f, 0.51f}, {0.93f, 0.96f, 0.97f}, edge * edge);
+}
+
 struct Pattern {
     const char* name;
     Painter paint;
 };
 
 constexpr Pattern kPatterns[] = {{"asphalt", asphalt}, {"grass", grass},     {"sand", sand},
-                                 {"concrete", concrete}, {"checker", checker}, {"stripes", stripes}};
+                                 {"concrete", concrete}, {"checker", checker}, {"stripes", stripes},
+                                 {"water", water},     {"foam", foam}};
 
 uint8_t toByte(float c) { return static_cast<uint8_t>(math::clampToInt(math::clamp01(c) * 255.0f + 0.5f)); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -88,6 +89,39 @@ TEST(MeshShapes, WedgeSlopeRisesTowardsTheFarEnd) {
     }
     EXPECT_NEAR(nearTop, -0.5f, 1e-6f);
     EXPECT_NEAR(farTop, 0.5f, 1e-6f);
+}
+
+TEST(MeshShapes, ArcSpansItsDegreesBetweenItsRadii) {
+    // A road corner's 60 degree slice of a disc and the 0.25 m line painted round it.
+    struct ArcCase {
+        float outer, inner, degrees;
+    } cases[] = {{6, 0, 60}, {5.625f, 5.375f, 60}, {3, 1, 360}, {4, 2, 170}};
+    for (const ArcCase& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        Mesh m = makeArc(c.outer, c.inner, 0.3f, c.degrees, 12);
+        expectWellFormed(m);
+        float widest = 0;
+        for (Vec3 p : m.positions) {
+            float r = std::hypot(p.x, p.z);
+            EXPECT_LE(r, c.outer + 1e-4f);
+            EXPECT_GE(r, c.inner - 1e-4f);
+            EXPECT_NEAR(std::abs(p.y), 0.15f, 1e-6f);
+            if (r > 1e-4f) {
+                widest = std::max(widest, std::abs(std::atan2(p.x, p.z)) * kRadToDeg);
+            }
+        }
+        // Split evenly either side of +z.
+        EXPECT_NEAR(widest, std::min(c.degrees / 2, 180.0f), 1e-2f);
+    }
+    // The top is one face per step; a cut ring has its two ends closed.
+    Mesh slice = makeArc(6, 0, 0.3f, 60, 12);
+    int up = 0;
+    for (Vec3 n : slice.normals) {
+        up += n.y > 0.99f ? 1 : 0;
+    }
+    EXPECT_EQ(up, 12 * 4);
+    EXPECT_EQ(slice.triangleCount(), 12 * 3 * 2 + 2 * 2);
+    expectWellFormed(makeArc(std::nanf(""), -1, 1, 1e9f, 0));
 }
 
 TEST(MeshShapes, BadSizesAndSegmentsStayDrawable) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "platform/render/register_types.h"
 #include "platform/render/render_system.h"
 #include "platform/render/scene_look.h"
+#include "platform/render/scrolling_texture.h"
 #include "platform/render/texture_patterns.h"
 
 using namespace platform;
@@ -53,6 +55,34 @@ TEST_F(RenderTest, MaterialTextureChangeIsSeenByEveryRendererUsingIt) {
     }
     // Loading the same material path again hands out the same shared material.
     EXPECT_EQ(loadAsset("material", "generated:asphalt", error), mat);
+}
+
+TEST_F(RenderTest, ScrollingTextureFollowsTheClockOnceForEveryRendererOfItsMaterial) {
+    auto water = std::make_shared<Material>();
+    // Two bodies of the same water, each with its own scroller, and one scroller with nothing to move.
+    for (const char* name : {"Lake L", "Lake R"}) {
+        auto* o = world.createObject(name);
+        o->addComponent<MeshRenderer>()->material = water;
+        o->addComponent<ScrollingTexture>()->speed = {0.25f, -0.1f};
+    }
+    world.createObject("Bare")->addComponent<ScrollingTexture>();
+    for (int i = 0; i < 300; ++i) {
+        world.step(1.0f / 60.0f);
+    }
+    double t = world.time().time;
+    ASSERT_NEAR(t, 5.0, 0.02);
+    // Not twice as far for two scrollers, and kept to a fraction: 1.25 and -0.5 repeats.
+    auto fraction = [](double s) { return s - std::floor(s); };
+    EXPECT_NEAR(water->offset.x, fraction(0.25 * t), 1e-4);
+    EXPECT_NEAR(water->offset.y, fraction(-0.1 * t), 1e-4);
+    EXPECT_GE(water->offset.y, 0.0f);
+    EXPECT_LT(water->offset.y, 1.0f);
+    // Paused game time stands the water still.
+    Vec2 before = water->offset;
+    world.time().timeScale = 0;
+    world.step(0.5f);
+    EXPECT_EQ(water->offset.x, before.x);
+    EXPECT_EQ(water->offset.y, before.y);
 }
 
 TEST_F(RenderTest, QualityLevelSwitchesAtOnceAndClampsBadIndices) {
@@ -190,7 +220,7 @@ TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
 }
 
 TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {
-    for (const char* name : {"asphalt", "grass", "sand", "concrete", "checker", "stripes"}) {
+    for (const char* name : {"asphalt", "grass", "sand", "concrete", "checker", "stripes", "water"}) {
         SCOPED_TRACE(name);
         ImagePixels img;
         ASSERT_TRUE(generateTexture(name, img));
@@ -217,7 +247,8 @@ namespace {
 TEST_F(RenderTest, TheShippedMaterialsLoad) {
     setAssetsRoot(NY_ASSETS);
     clearAssetCache();
-    for (const char* path : {"materials/sky_day.json", "materials/sky_night.json", "materials/road.json"}) {
+    for (const char* path : {"materials/sky_day.json", "materials/sky_night.json", "materials/road.json",
+                             "materials/water.json", "materials/water_lake.json", "materials/foam.json"}) {
         SCOPED_TRACE(path);
         std::string error;
         auto m = std::dynamic_pointer_cast<Material>(loadAsset("material", path, error));
