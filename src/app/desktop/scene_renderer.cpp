@@ -121,7 +121,9 @@ ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::
         return q;
     }
     q.mapSize = levelIndex >= 2 ? 2048 : 1024;
-    q.taps = levelIndex >= 3 ? 2 : (levelIndex >= 2 ? 1 : 0);
+    // One filtered comparison already softens an edge across a texel of the finer map; a wider
+    // filter costs its square in reads per pixel, so only the top level pays for one.
+    q.taps = levelIndex >= 3 ? 1 : 0;
     q.radius = levelIndex >= 3 ? 70.0f : 45.0f;
     // Below High the shadows' edges are hard: a software rasteriser reads each texel one by one.
     q.smooth = levelIndex >= 2;
