@@ -174,7 +174,8 @@ bool SceneRenderer::create(std::string& error) {
     }
     if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
         !blit_.build("blit", shaders::kBlitVertex, shaders::kBlitFragment, error) ||
-        !copy_.build("copy", shaders::kBlitVertex, shaders::kCopyFragment, error)) {
+        !copy_.build("copy", shaders::kBlitVertex, shaders::kCopyFragment, error) ||
+        !smoothEdges_.build("smooth edges", shaders::kBlitVertex, shaders::kSmoothEdgesFragment, error)) {
         return false;
     }
     glGenVertexArrays(1, &emptyVao_);
@@ -192,6 +193,8 @@ bool SceneRenderer::create(std::string& error) {
     blit_.set("uPicture", 0);
     copy_.use();
     copy_.set("uPicture", 0);
+    smoothEdges_.use();
+    smoothEdges_.set("uPicture", 0);
     return true;
 }
 
@@ -200,7 +203,9 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     float scale = std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
     int w = platform::math::clampToInt(std::lround(static_cast<double>(windowWidth) * scale));
     int h = platform::math::clampToInt(std::lround(static_cast<double>(windowHeight) * scale));
-    targets_.ensureView(w, h, quality.antiAliasing, windowDepth_ && w == windowWidth && h == windowHeight);
+    // Edges are smoothed from the finished picture, so it is drawn off-screen.
+    targets_.ensureView(w, h, quality.antiAliasing,
+                        windowDepth_ && w == windowWidth && h == windowHeight && !quality.edgeSmoothing);
     // Below High, the road and ground's mipmap levels switch without blending.
     resources_.setMipmapBlend(levelIndex >= 2);
 
@@ -270,9 +275,9 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         return;
     }
     // Onto the window: a multisampled picture of the window's size resolves straight into it;
-    // anything else is resolved, then drawn scaled.
-    if (targets_.samples() > 0 && targets_.width() == windowWidth && targets_.height() == windowHeight &&
-        directResolve_) {
+    // anything else is resolved, then drawn scaled or with its edges smoothed.
+    bool windowSize = targets_.width() == windowWidth && targets_.height() == windowHeight;
+    if (targets_.samples() > 0 && windowSize && directResolve_ && !quality.edgeSmoothing) {
         while (glGetError() != GL_NO_ERROR) {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.drawFramebuffer());
@@ -292,7 +297,13 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    (targets_.width() == windowWidth && targets_.height() == windowHeight ? copy_ : blit_).use();
+    if (quality.edgeSmoothing) {
+        smoothEdges_.use();
+        smoothEdges_.set("uTexel", platform::Vec2{1.0f / static_cast<float>(targets_.width()),
+                                                  1.0f / static_cast<float>(targets_.height())});
+    } else {
+        (windowSize ? copy_ : blit_).use();
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.picture());
     glBindVertexArray(emptyVao_);

@@ -33,7 +33,7 @@ ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::
 
 // Draws the render model's frame: the shadow map from the main light, the sky and the meshes,
 // all at the quality level's resolution and anti-aliasing, into the window or off-screen and then
-// onto the window. Casters that have stood still for a while are drawn into the shadow map only
+// onto the window (with its edges smoothed when the level asks). Casters that have stood still for a while are drawn into the shadow map only
 // when the light's view moves on; each frame starts from them and adds the ones that move.
 class SceneRenderer {
 public:
@@ -100,6 +100,7 @@ private:
     GlProgram sunDisc_;
     GlProgram blit_;
     GlProgram copy_;
+    GlProgram smoothEdges_;
     GLuint emptyVao_ = 0;
     bool directResolve_ = true;
     bool windowDepth_ = false;

@@ -326,4 +326,39 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )";
 
+// Four bilinear reads at the pixel's corners give the brightness across it; the edge runs across
+// the steepest change. Two reads along the edge, a third and two thirds out, are the narrow blend;
+// two more at its ends widen it, unless that brings in a brightness the corners do not have (a
+// detail beyond the edge's end), which keeps thin lines and text-like detail. Every pixel runs
+// the same reads: a software rasteriser would pay for both sides of a branch anyway.
+const char* const kSmoothEdgesFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+uniform vec2 uTexel;  // one pixel of the picture, in texture coordinates
+out vec4 fragColor;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+void main() {
+    vec3 m = textureLod(uPicture, vUv, 0.0).rgb;
+    float nw = dot(textureLod(uPicture, vUv + vec2(-0.5, -0.5) * uTexel, 0.0).rgb, kLuma);
+    float ne = dot(textureLod(uPicture, vUv + vec2(0.5, -0.5) * uTexel, 0.0).rgb, kLuma);
+    float sw = dot(textureLod(uPicture, vUv + vec2(-0.5, 0.5) * uTexel, 0.0).rgb, kLuma);
+    float se = dot(textureLod(uPicture, vUv + vec2(0.5, 0.5) * uTexel, 0.0).rgb, kLuma);
+    float lm = dot(m, kLuma);
+    float lumaMin = min(lm, min(min(nw, ne), min(sw, se)));
+    float lumaMax = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    // Weak changes (noise in a texture) blend less; the span is at most 8 pixels.
+    float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 narrow = 0.5 * (textureLod(uPicture, vUv + dir * (1.0 / 3.0 - 0.5), 0.0).rgb +
+                         textureLod(uPicture, vUv + dir * (2.0 / 3.0 - 0.5), 0.0).rgb);
+    vec3 wide = narrow * 0.5 + 0.25 * (textureLod(uPicture, vUv - dir * 0.5, 0.0).rgb +
+                                       textureLod(uPicture, vUv + dir * 0.5, 0.0).rgb);
+    float lw = dot(wide, kLuma);
+    // On flat areas dir is 0 and every read is the pixel itself: the picture is left as it is.
+    fragColor = vec4(lw < lumaMin || lw > lumaMax ? narrow : wide, 1.0);
+}
+)";
+
 }  // namespace app::desktop::shaders

@@ -24,5 +24,8 @@ extern const char* const kBlitVertex;
 extern const char* const kBlitFragment;
 // The same, pixel for pixel, when the picture is the window's size: no filtering to pay for.
 extern const char* const kCopyFragment;
+// The picture onto the window with its stair-stepped edges smoothed: where the brightness changes
+// across a pixel, it is blended with its neighbours along the edge.
+extern const char* const kSmoothEdgesFragment;
 
 }  // namespace app::desktop::shaders

@@ -22,10 +22,10 @@ State& state() {
 }  // namespace
 
 std::vector<QualitySettings::Level> QualitySettings::defaultLevels() {
-    return {{"Low", false, 0, 0.75f, 300},
-            {"Medium", true, 2, 1.0f, 600},
-            {"High", true, 4, 1.0f, 1000},
-            {"Ultra", true, 8, 1.0f, 1500}};
+    return {{"Low", false, 0, 0.75f, 300, false},
+            {"Medium", true, 0, 1.0f, 600, false},
+            {"High", true, 0, 1.0f, 1000, true},
+            {"Ultra", true, 0, 1.0f, 1500, true}};
 }
 
 void QualitySettings::setLevels(std::vector<Level> levels) {

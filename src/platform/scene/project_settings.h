@@ -21,6 +21,7 @@ struct QualityLevel {
     int32_t antiAliasing = 0;     // samples per pixel: 0 (off), 2, 4 or 8
     float resolutionScale = 1;    // fraction of the window's resolution that is drawn
     float drawDistance = 1000;    // metres to the far plane
+    bool edgeSmoothing = false;   // stair-stepped edges smoothed over the finished picture
 
     static auto reflect() {
         return Reflect<QualityLevel>("QualityLevel")
@@ -28,7 +29,8 @@ struct QualityLevel {
             .field("shadows", &QualityLevel::shadows)
             .field("antiAliasing", &QualityLevel::antiAliasing)
             .field("resolutionScale", &QualityLevel::resolutionScale)
-            .field("drawDistance", &QualityLevel::drawDistance);
+            .field("drawDistance", &QualityLevel::drawDistance)
+            .field("edgeSmoothing", &QualityLevel::edgeSmoothing);
     }
 };
 

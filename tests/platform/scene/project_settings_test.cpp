@@ -12,7 +12,7 @@ TEST(ProjectSettings, ReadsTheProjectFileAndAppliesTheFixedStep) {
     TempAssets assets;
     assets.write("project.json", R"({"fixedStep": 0.02, "referenceResolution": [1280, 720],
         "qualityLevels": [{"name": "Low", "shadows": false, "antiAliasing": 0, "resolutionScale": 0.5, "drawDistance": 150},
-                          {"name": "High", "antiAliasing": 4}]})");
+                          {"name": "High", "antiAliasing": 4, "edgeSmoothing": true}]})");
     ProjectSettings settings;
     platform::scene::SceneError error;
     ASSERT_TRUE(platform::scene::loadProjectSettings(assets.dir(), settings, error)) << error.text();
@@ -21,6 +21,8 @@ TEST(ProjectSettings, ReadsTheProjectFileAndAppliesTheFixedStep) {
     EXPECT_FALSE(settings.qualityLevels[0].shadows);
     EXPECT_FLOAT_EQ(settings.qualityLevels[0].drawDistance, 150);
     EXPECT_TRUE(settings.qualityLevels[1].shadows);
+    EXPECT_FALSE(settings.qualityLevels[0].edgeSmoothing);
+    EXPECT_TRUE(settings.qualityLevels[1].edgeSmoothing);
     EXPECT_EQ(settings.referenceResolution, (platform::Vec2{1280, 720}));
 
     SceneWorld w;
