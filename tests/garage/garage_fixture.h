@@ -24,6 +24,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "support/game_log.h"
 #include "support/temp_folder.h"
 #include "widgets/i_bar.h"
 
@@ -69,16 +70,8 @@ protected:
         platform::installPrefs(nullptr);
         platform::setPersistentDataPath(dir.str());
         economy::SaveLoadVehiclesData::vehiclesInfo.clear();
-        platform::log::setStderr(false);
-        sink = platform::log::addSink([this](const platform::log::Line& line) {
-            if (line.category == "game") {
-                gameLines.push_back(line.message);
-            }
-        });
     }
     void TearDown() override {
-        platform::log::removeSink(sink);
-        platform::log::setStderr(true);
         platform::setPersistentDataPath("");
         economy::SaveLoadVehiclesData::vehiclesInfo.clear();
         platform::installPrefs(nullptr);
@@ -205,8 +198,8 @@ protected:
     garage::VehicleDetail* detail = nullptr;
     platform::Object* panel = nullptr;
     std::vector<VehicleUpgrade*> upgrades;
-    std::vector<std::string> gameLines;
-    int sink = 0;
+    nytest::GameLog gameLog;
+    std::vector<std::string>& gameLines = gameLog.lines;
 };
 
 }  // namespace garagetest

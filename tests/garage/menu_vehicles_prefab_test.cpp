@@ -12,6 +12,7 @@
 #include "platform/scene/assets_folder.h"
 #include "platform/scene/scene_files.h"
 #include "platform/store/data_folder.h"
+#include "support/game_log.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -36,16 +37,8 @@ protected:
         platform::scene::AssetsFolder::setCurrent(NY_ASSETS);
         platform::setPersistentDataPath(dir.str());
         SaveLoadVehiclesData::vehiclesInfo.clear();
-        platform::log::setStderr(false);
-        sink = platform::log::addSink([this](const platform::log::Line& line) {
-            if (line.category == "game") {
-                gameLines.push_back(line.message);
-            }
-        });
     }
     void TearDown() override {
-        platform::log::removeSink(sink);
-        platform::log::setStderr(true);
         platform::setPersistentDataPath("");
         SaveLoadVehiclesData::vehiclesInfo.clear();
     }
@@ -71,8 +64,8 @@ protected:
 
     nytest::TempFolder dir;
     platform::World world;
-    std::vector<std::string> gameLines;
-    int sink = 0;
+    nytest::GameLog gameLog;
+    std::vector<std::string>& gameLines = gameLog.lines;
 };
 
 TEST_F(MenuVehicles, ThePrefabHoldsTheGameplayVehiclesInOrder) {
