@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "dialogue/register_types.h"
 #include "economy/register_types.h"
+#include "gameplay/finish_celebration.h"
 #include "gameplay/register_types.h"
 #include "garage/register_types.h"
 #include "menus/register_types.h"
@@ -30,6 +31,7 @@ void registerAllTypes() {
     economy::registerEconomyTypes();
     ads::registerAdsTypes();
     gameplay::registerGameplayTypes();
+    platform::types().add<gameplay::FinishCelebration>();
     objectives::registerObjectivesTypes();
     results::registerResultsTypes();
     menus::registerMenusTypes();

@@ -173,6 +173,30 @@ std::vector<float> jingle() {
     return s;
 }
 
+// A win: three quick rising notes, then a held high one over a major chord and a bright splash.
+std::vector<float> fanfare() {
+    std::vector<float> s = buffer(1.6);
+    std::initializer_list<float> brass = {1.0f, 0.7f, 0.5f, 0.35f, 0.22f, 0.12f};
+    int call[] = {67, 72, 76};
+    for (int i = 0; i < 3; ++i) {
+        note(s, i * 0.11, 0.1, midiHz(call[i]), 0.45f, 6, brass);
+    }
+    note(s, 0.36, 1.2, midiHz(79), 0.55f, 1.6, brass);
+    for (int k : {60, 64, 67}) {
+        note(s, 0.36, 1.2, midiHz(k), 0.18f, 1.8, {1.0f, 0.5f, 0.25f});
+    }
+    Noise n;
+    float high = 0;
+    auto first = static_cast<size_t>(0.36 * kRate);
+    for (size_t i = first; i < s.size(); ++i) {
+        double t = static_cast<double>(i - first) / kRate;
+        float white = n.next();
+        high = white - high * 0.6f;
+        s[i] += static_cast<float>(high * 0.12 * std::exp(-t * 5));
+    }
+    return s;
+}
+
 std::vector<float> music() {
     // Four bars at 120 beats a minute over I–V–vi–IV in C; every note ends inside the loop.
     constexpr double beat = 0.5;
@@ -205,7 +229,7 @@ struct Sound {
 constexpr Sound kSounds[] = {{"engine", engine, 0.7f}, {"skid", skid, 0.6f},   {"coin", coin, 0.8f},
                              {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f}, {"jingle", jingle, 0.8f},
                              {"music", music, 0.6f}, {"tick", tick, 0.5f}, {"swoosh", swoosh, 0.5f},
-                             {"crash", crash, 0.9f}};
+                             {"crash", crash, 0.9f}, {"fanfare", fanfare, 0.8f}};
 
 }  // namespace
 

@@ -8,8 +8,9 @@
 namespace platform {
 
 // Synthesises one of the game's built-in sounds (name without "generated:"): "engine" and "skid"
-// loop seamlessly (pitch them with the source), "coin", "checkpoint", "click", "swoosh" and
-// "jingle" are short effects, "tick" ticks when looped, "music" is a looping tune. False for an unknown name.
+// loop seamlessly (pitch them with the source), "coin", "checkpoint", "click", "swoosh", "crash",
+// "fanfare" and "jingle" are short effects, "tick" ticks when looped, "music" is a looping tune.
+// False for an unknown name.
 bool synthesizeSound(std::string_view name, AudioClip& out);
 std::string generatedSoundNames();
 

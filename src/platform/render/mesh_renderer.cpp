@@ -18,6 +18,7 @@ const Mesh& MeshRenderer::sharedMesh() const {
             case Shape::Wedge: made_ = makeWedge(size); break;
             case Shape::Sphere: made_ = makeSphere(size, segments / 2, segments); break;
             case Shape::Arc: made_ = makeArc(size.x, size.z, size.y, arcDegrees, segments); break;
+            case Shape::Cone: made_ = makeCone(size, segments); break;
         }
         madeShape_ = shape;
         madeSize_ = size;

@@ -12,13 +12,13 @@ namespace platform {
 // Draws a mesh on its object with a material: a generated shape sized by `size`, or a mesh file.
 class MeshRenderer final : public Behaviour {
 public:
-    enum class Shape { Box, Cylinder, Plane, Wedge, Sphere, Arc };
+    enum class Shape { Box, Cylinder, Plane, Wedge, Sphere, Arc, Cone };
 
     Shape shape = Shape::Box;
-    // m: box extents; cylinder and sphere: across x, height y, across z; plane: x by z;
+    // m: box extents; cylinder, cone and sphere: across x, height y, across z; plane: x by z;
     // arc: outer radius, thickness, inner radius
     Vec3 size{1, 1, 1};
-    int32_t segments = 24;    // around a cylinder or sphere, along an arc
+    int32_t segments = 24;    // around a cylinder, cone or sphere, along an arc
     float arcDegrees = 90;    // an arc's span, split evenly either side of +z
     std::shared_ptr<Mesh> mesh;  // a mesh file; when set it replaces the shape
     std::shared_ptr<Material> material;  // shared with every renderer that names it
@@ -51,7 +51,8 @@ public:
             .value("Plane", Shape::Plane)
             .value("Wedge", Shape::Wedge)
             .value("Sphere", Shape::Sphere)
-            .value("Arc", Shape::Arc);
+            .value("Arc", Shape::Arc)
+            .value("Cone", Shape::Cone);
     }
 
 protected:

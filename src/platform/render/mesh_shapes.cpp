@@ -36,6 +36,44 @@ float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
 
 Vec3 positive(Vec3 v) { return {positive(v.x), positive(v.y), positive(v.z)}; }
 
+// The level direction of step `i` of `n` round an upright shape, clockwise from +z seen from above.
+Vec3 around(int i, int n) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+    return {std::sin(a), 0, std::cos(a)};
+}
+
+// The level normal of an upright shape's side of half extents `h` where direction `d` meets it (the
+// ellipse's normal, for unequal widths).
+Vec3 outward(Vec3 d, Vec3 h) {
+    Vec3 n = Vec3{h.x > 0 ? d.x / h.x : d.x, 0, h.z > 0 ? d.z / h.z : d.z}.normalized();
+    return n.lengthSquared() == 0 ? d : n;
+}
+
+// The flat disc closing an upright shape of half extents `h` at its top or bottom, in `n` steps.
+void addCap(Mesh& m, Vec3 h, int n, bool top) {
+    float y = top ? h.y : -h.y;
+    Vec3 normal{0, top ? 1.0f : -1.0f, 0};
+    auto centre = static_cast<uint32_t>(m.positions.size());
+    m.positions.push_back({0, y, 0});
+    m.normals.push_back(normal);
+    m.uvs.push_back({0.5f, 0.5f});
+    for (int i = 0; i < n; ++i) {
+        Vec3 d = around(i, n);
+        m.positions.push_back({d.x * h.x, y, d.z * h.z});
+        m.normals.push_back(normal);
+        m.uvs.push_back({0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z});
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t a = centre + 1 + static_cast<uint32_t>(i);
+        uint32_t b = centre + 1 + static_cast<uint32_t>((i + 1) % n);
+        if (top) {
+            m.indices.insert(m.indices.end(), {centre, a, b});
+        } else {
+            m.indices.insert(m.indices.end(), {centre, b, a});
+        }
+    }
+}
+
 }  // namespace
 
 Mesh makeBox(Vec3 size) {
@@ -115,18 +153,11 @@ Mesh makeCylinder(Vec3 size, int segments) {
     Vec3 h = positive(size) * 0.5f;
     int n = std::clamp(segments, 3, 256);
     Mesh m;
-    auto ring = [&](int i) {
-        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        return Vec3{std::sin(a), 0, std::cos(a)};
-    };
     // Side: a column of two vertices per segment edge, smooth normals; the seam repeats a column.
     for (int i = 0; i <= n; ++i) {
-        Vec3 d = ring(i);
+        Vec3 d = around(i, n);
         Vec3 p{d.x * h.x, 0, d.z * h.z};
-        Vec3 normal = Vec3{h.x > 0 ? d.x / h.x : d.x, 0, h.z > 0 ? d.z / h.z : d.z}.normalized();
-        if (normal.lengthSquared() == 0) {
-            normal = d;
-        }
+        Vec3 normal = outward(d, h);
         float u = static_cast<float>(i) / static_cast<float>(n);
         m.positions.push_back({p.x, -h.y, p.z});
         m.positions.push_back({p.x, h.y, p.z});
@@ -136,32 +167,37 @@ Mesh makeCylinder(Vec3 size, int segments) {
     }
     for (int i = 0; i < n; ++i) {
         auto b = static_cast<uint32_t>(i * 2);
-        // Seen from outside, a clockwise turn about +y moves from ring(i) to ring(i + 1) leftwards.
+        // Seen from outside, a clockwise turn about +y moves from around(i) to around(i + 1) leftwards.
         m.indices.insert(m.indices.end(), {b, b + 3, b + 1, b, b + 2, b + 3});
     }
-    for (int cap = 0; cap < 2; ++cap) {
-        float y = cap == 0 ? -h.y : h.y;
-        Vec3 normal{0, cap == 0 ? -1.0f : 1.0f, 0};
-        auto centre = static_cast<uint32_t>(m.positions.size());
-        m.positions.push_back({0, y, 0});
-        m.normals.push_back(normal);
-        m.uvs.push_back({0.5f, 0.5f});
-        for (int i = 0; i < n; ++i) {
-            Vec3 d = ring(i);
-            m.positions.push_back({d.x * h.x, y, d.z * h.z});
-            m.normals.push_back(normal);
-            m.uvs.push_back({0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z});
-        }
-        for (int i = 0; i < n; ++i) {
-            uint32_t a = centre + 1 + static_cast<uint32_t>(i);
-            uint32_t b = centre + 1 + static_cast<uint32_t>((i + 1) % n);
-            if (cap == 0) {
-                m.indices.insert(m.indices.end(), {centre, b, a});
-            } else {
-                m.indices.insert(m.indices.end(), {centre, a, b});
-            }
-        }
+    addCap(m, h, n, false);
+    addCap(m, h, n, true);
+    return m;
+}
+
+Mesh makeCone(Vec3 size, int segments) {
+    Vec3 h = positive(size) * 0.5f;
+    int n = std::clamp(segments, 3, 256);
+    Mesh m;
+    // The side's normal leans up by the slope: outward across the base, up by its radius over the height.
+    auto slopeNormal = [&](Vec3 d) {
+        float radius = Vec3{d.x * h.x, 0, d.z * h.z}.length();
+        Vec3 tilted = outward(d, h) * (2 * h.y) + Vec3{0, radius, 0};
+        return tilted.lengthSquared() > 0 ? tilted.normalized() : kUp;
+    };
+    for (int i = 0; i < n; ++i) {
+        Vec3 d0 = around(i, n);
+        Vec3 d1 = around(i + 1, n);
+        auto base = static_cast<uint32_t>(m.positions.size());
+        m.positions.insert(m.positions.end(), {Vec3{d0.x * h.x, -h.y, d0.z * h.z}, Vec3{d1.x * h.x, -h.y, d1.z * h.z},
+                                               Vec3{0, h.y, 0}});
+        m.normals.insert(m.normals.end(), {slopeNormal(d0), slopeNormal(d1), slopeNormal((d0 + d1).normalized())});
+        float u0 = static_cast<float>(i) / static_cast<float>(n);
+        float u1 = static_cast<float>(i + 1) / static_cast<float>(n);
+        m.uvs.insert(m.uvs.end(), {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{(u0 + u1) * 0.5f, 1}});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
     }
+    addCap(m, h, n, false);
     return m;
 }
 

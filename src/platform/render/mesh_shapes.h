@@ -16,6 +16,8 @@ Mesh makeWedge(Vec3 size);
 Mesh makePlane(Vec2 size);
 // An upright cylinder, `size.x` by `size.z` m across and `size.y` m tall, with caps.
 Mesh makeCylinder(Vec3 size, int segments);
+// An upright cone, `size.x` by `size.z` m across its base and `size.y` m tall to its point, with a base.
+Mesh makeCone(Vec3 size, int segments);
 // A sphere (an ellipsoid for unequal sizes) of `size` m across, in rings and segments.
 Mesh makeSphere(Vec3 size, int rings, int segments);
 // A slab of a ring around the origin, `height` m thick and flat on top, between `innerRadius` (0: a

@@ -112,6 +112,19 @@ Rgb stripes(float, float, int px, int py) {
     return band == 0 ? Rgb{0.95f, 0.75f, 0.08f} : Rgb{0.08f, 0.08f, 0.08f};
 }
 
+// Kerbs and striped barriers: a red and a white block side by side along u, so that each face (or
+// each step of an arc) shows one of each.
+Rgb kerb(float, float, int px, int) {
+    return px < kSize / 2 ? Rgb{0.82f, 0.1f, 0.08f} : Rgb{0.94f, 0.94f, 0.92f};
+}
+
+// A corner sign's arrow: one black ">" on yellow, pointing to +u; a negative tiling mirrors it.
+Rgb chevron(float u, float v, int, int) {
+    float tail = 0.64f - 0.8f * std::abs(v - 0.5f);
+    bool arrow = u > tail && u < tail + 0.26f && v > 0.08f && v < 0.92f;
+    return arrow ? Rgb{0.08f, 0.08f, 0.08f} : Rgb{0.98f, 0.78f, 0.08f};
+}
+
 Rgb water(float u, float v, int, int) {
     // Crests run across the picture a whole number of times and are bent by repeating noise, so
     // the texture tiles; bright glints sit on the crests.
@@ -140,7 +153,8 @@ struct Pattern {
 
 constexpr Pattern kPatterns[] = {{"asphalt", asphalt}, {"grass", grass},     {"sand", sand},
                                  {"concrete", concrete}, {"checker", checker}, {"stripes", stripes},
-                                 {"water", water},     {"foam", foam}};
+                                 {"water", water},     {"foam", foam},
+                                 {"kerb", kerb},         {"chevron", chevron}};
 
 uint8_t toByte(float c) { return static_cast<uint8_t>(math::clampToInt(math::clamp01(c) * 255.0f + 0.5f)); }
 

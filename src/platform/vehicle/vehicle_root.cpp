@@ -17,6 +17,9 @@ namespace {
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
 
+// kg; a mass that is not positive and finite counts as 1, as the body itself takes it.
+float massOf(const Rigidbody& body) { return std::isfinite(body.mass) && body.mass > 0 ? body.mass : 1.0f; }
+
 // The part of `v` across the plane with normal `n`.
 Vec3 onPlane(Vec3 v, Vec3 n) { return v - n * dot(v, n); }
 
@@ -66,6 +69,12 @@ void VehicleRoot::onCollision(const Collision& collision) {
     if (!std::isfinite(speed) || !finite(collision.normal)) {
         return;
     }
+    // Against a loose body the knock is the vehicle's own change of speed, its share of the shared
+    // stop: a traffic cone or a crate flies off and barely slows the car, a parked truck does not.
+    const Rigidbody* other = collision.other ? collision.other->attachedRigidbody() : nullptr;
+    if (other && !other->isKinematic && body_) {
+        speed *= massOf(*other) / (massOf(*body_) + massOf(*other));
+    }
     // Knocks slower than this are the body settling or scraping along.
     constexpr float kKnockSpeed = 2.5f;
     if (speed < kKnockSpeed) {
@@ -81,7 +90,7 @@ void VehicleRoot::onCollision(const Collision& collision) {
     // the ground are left to the springs and the body.
     constexpr float kWallNormalY = 0.6f;
     if (body_ && !body_->isKinematic && std::fabs(collision.normal.y) < kWallNormalY) {
-        float mass = std::isfinite(body_->mass) && body_->mass > 0 ? body_->mass : 1.0f;
+        float mass = massOf(*body_);
         float bounce = std::isfinite(crashBounce) ? math::clamp01(crashBounce) : 0.0f;
         body_->addForceAtPosition(collision.normal * (bounce * speed * mass), collision.point,
                                   ForceMode::Impulse);
@@ -100,6 +109,20 @@ void VehicleRoot::onCollision(const Collision& collision) {
     onImpact.invoke(Value(strength));
 }
 
+void VehicleRoot::settleOnStand() {
+    // Held by code (the garage's stand), the vehicle is not driven, but its wheels are drawn
+    // standing on what lies under them rather than hanging at the end of their travel.
+    Vec3 down = -object().up();
+    RaycastFilter filter{body_, false};
+    for (Wheel* w : wheels_) {
+        float travel = w->safeTravel();
+        float reach = travel + w->safeRadius();
+        RaycastHit hit;
+        bool onGround = physics_->raycast(w->object().position(), down, reach, hit, filter);
+        w->compression_ = onGround ? std::min(reach - hit.distance, travel) : 0.0f;
+    }
+}
+
 void VehicleRoot::beforePhysicsStep(float dt) {
     // Parts may have been destroyed or disabled since they were found.
     if (!body_ || body_->destroyed() || !body_->isActiveAndEnabled()) {
@@ -109,7 +132,11 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         findParts();
     }
     std::erase_if(wheels_, [](Wheel* w) { return w->destroyed(); });
-    if (!body_ || !body_->simulated() || body_->isKinematic || dt <= 0 || !physics_) {
+    if (body_ && body_->isKinematic && physics_) {
+        settleOnStand();
+        return;
+    }
+    if (!body_ || !body_->simulated() || dt <= 0 || !physics_) {
         return;
     }
     PhysicsWorld& physics = *physics_;
@@ -118,7 +145,7 @@ void VehicleRoot::beforePhysicsStep(float dt) {
     Vec3 up = self.up();
     Vec3 fwd = self.forward();
     Vec3 com = rb.worldCenterOfMass();
-    float mass = std::isfinite(rb.mass) && rb.mass > 0 ? rb.mass : 1.0f;
+    float mass = massOf(rb);
     Vec3 v = rb.velocity;
     forwardSpeed_ = dot(v, fwd);
     speed_ = v.length();

@@ -13,6 +13,7 @@
 #include "platform/vehicle/speedometer.h"
 #include "platform/vehicle/stunt_popup.h"
 #include "platform/vehicle/stunt_detector.h"
+#include "platform/vehicle/tyre_smoke.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/vehicle_root.h"
@@ -37,6 +38,7 @@ void registerVehicleTypes() {
     types().add<CameraShake>();
     types().add<CrashEffects>();
     types().add<SkidMarks>();
+    types().add<TyreSmoke>();
 }
 
 }  // namespace platform::vehicle

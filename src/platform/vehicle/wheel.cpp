@@ -26,8 +26,33 @@ void Wheel::onLateFrame() {
         visual = v;
     }
     // Down the travel from the mount; rolled about its axle, then steered about the vertical.
-    v->setLocalPosition({0, -(safeTravel() - compression_), 0});
+    Vec3 hub{0, -(safeTravel() - compression_), 0};
+    v->setLocalPosition(hub);
     v->setLocalRotation(Quat::euler(spinAngle_, steerAngle_, 0));
+
+    Object* s = strut.get();
+    if (!s || s->destroyed()) {
+        return;
+    }
+    if (!strutFixed_) {
+        strutAnchor_ = s->localPosition();
+        strutFixed_ = true;
+    }
+    Vec3 span = hub - strutAnchor_;
+    float length = span.length();
+    if (length < 1e-4f) {
+        return;
+    }
+    // Its y axis turned (the shortest way) to point from the wheel's centre up to where it is
+    // fixed; its middle halfway between.
+    Vec3 dir = span * (-1 / length);
+    Vec3 axis = cross(kUp, dir);
+    float turn = std::acos(math::clamp(dir.y, -1, 1)) * kRadToDeg;
+    s->setLocalRotation(axis.lengthSquared() > 1e-12f ? Quat::angleAxis(turn, axis.normalized())
+                                                      : Quat::angleAxis(turn, kRight));
+    s->setLocalPosition(strutAnchor_ + span * 0.5f);
+    Vec3 scale = s->localScale();
+    s->setLocalScale({scale.x, length, scale.z});
 }
 
 }  // namespace platform::vehicle

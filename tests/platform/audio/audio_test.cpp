@@ -142,7 +142,8 @@ TEST_F(AudioTest, ASoundThatDoesNotLoopEndsAndOneShotsMixOver) {
 }
 
 TEST(AudioClip, GeneratedSoundsAreAudibleAndInRange) {
-    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick", "swoosh", "crash"}) {
+    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick", "swoosh", "crash",
+                             "fanfare"}) {
         SCOPED_TRACE(name);
         AudioClip c;
         ASSERT_TRUE(synthesizeSound(name, c));

@@ -48,6 +48,7 @@ TEST(MeshShapes, EveryShapeIsClosedWoundAndSized) {
         {"wedge", makeWedge(size), size},
         {"cylinder", makeCylinder(size, 16), size},
         {"sphere", makeSphere(size, 8, 16), size},
+        {"cone", makeCone(size, 16), size},
         {"plane", makePlane({2, 4}), {2, 0, 4}},
     };
     for (auto& c : cases) {
@@ -69,6 +70,8 @@ TEST(MeshShapes, CountsFollowTheSegments) {
     EXPECT_EQ(makePlane({1, 1}).triangleCount(), 2);
     // A side quad and a cap triangle top and bottom per segment.
     EXPECT_EQ(makeCylinder({1, 1, 1}, 10).triangleCount(), 40);
+    // A side triangle and a base triangle per segment.
+    EXPECT_EQ(makeCone({1, 1, 1}, 10).triangleCount(), 20);
     // Two triangles per cell except one at each pole.
     EXPECT_EQ(makeSphere({1, 1, 1}, 6, 10).triangleCount(), 2 * 6 * 10 - 2 * 10);
 }
@@ -89,6 +92,22 @@ TEST(MeshShapes, WedgeSlopeRisesTowardsTheFarEnd) {
     }
     EXPECT_NEAR(nearTop, -0.5f, 1e-6f);
     EXPECT_NEAR(farTop, 0.5f, 1e-6f);
+}
+
+TEST(MeshShapes, ConeNarrowsToItsPointWithItsSideFacingOutAndUp) {
+    // A traffic cone: 0.5 m across, 0.8 m tall.
+    Mesh m = makeCone({0.5f, 0.8f, 0.5f}, 12);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        Vec3 p = m.positions[i];
+        Vec3 n = m.normals[i];
+        // Its width falls linearly from the base to nothing at the top.
+        EXPECT_LE(std::hypot(p.x, p.z), 0.25f * (0.4f - p.y) / 0.8f + 1e-4f);
+        if (n.y > -0.99f) {
+            // The side: up by the slope (0.25 across over 0.8 up), never inwards.
+            EXPECT_NEAR(std::atan2(n.y, std::hypot(n.x, n.z)), std::atan2(0.25f, 0.8f), 1e-3f);
+            EXPECT_GE(n.x * p.x + n.z * p.z, -1e-5f);
+        }
+    }
 }
 
 TEST(MeshShapes, ArcSpansItsDegreesBetweenItsRadii) {
@@ -128,6 +147,7 @@ TEST(MeshShapes, BadSizesAndSegmentsStayDrawable) {
     float nan = std::nanf("");
     expectWellFormed(makeCylinder({1, 1, 1}, -5));
     expectWellFormed(makeSphere({1, 1, 1}, 0, 1 << 30));
+    expectWellFormed(makeCone({1, nan, 1}, 2));
     Mesh flat = makeBox({nan, -1, 1});
     for (Vec3 p : flat.positions) {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));

@@ -220,7 +220,8 @@ TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
 }
 
 TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {
-    for (const char* name : {"asphalt", "grass", "sand", "concrete", "checker", "stripes", "water"}) {
+    for (const char* name : {"asphalt", "grass", "sand", "concrete", "checker", "stripes", "water", "kerb",
+                             "chevron"}) {
         SCOPED_TRACE(name);
         ImagePixels img;
         ASSERT_TRUE(generateTexture(name, img));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/label.h"
 #include "platform/ui/register_types.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/quality_settings.h"
 #include "platform/vehicle/blob_shadow.h"
 #include "platform/vehicle/camera_shake.h"
@@ -12,6 +12,7 @@
 #include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/speedometer.h"
 #include "platform/vehicle/stunt_popup.h"
+#include "platform/vehicle/tyre_smoke.h"
 #include "platform/vehicle/vehicle_test_context.h"
 
 namespace platform {
@@ -166,6 +167,62 @@ TEST(BlobShadow, LiesUnderTheCarWithoutShadowMapsAndGoesWithTheGround) {
     EXPECT_FALSE(patch->activeSelf());
     QualitySettings::setLevels({});
     QualitySettings::setLevel(1);
+}
+
+// Sliding tyres smoke from a bounded pool; the puffs swell, rise and fade, and a car standing on
+// its handbrake makes none.
+TEST(TyreSmoke, SlidingTyresPuffSmokeThatSwellsRisesAndFades) {
+    Feedback f;
+    auto* smoke = f.car->addComponent<vehicle::TyreSmoke>();
+    f.frames(1);
+    f.pad->HandbrakeDown();
+    f.simulate(1);
+    EXPECT_EQ(smoke->livePuffs(), 0) << "locked, but standing still";
+    f.pad->HandbrakeUp();
+    f.body().velocity = f.car->forward() * 20;
+    f.simulate(1);
+    EXPECT_EQ(smoke->livePuffs(), 0) << "rolling straight";
+    f.pad->HandbrakeDown();
+    f.pad->SetSteer(0.6f);
+    int most = 0;
+    for (int i = 0; i < 60; ++i) {
+        f.frames(1);
+        most = std::max(most, smoke->livePuffs());
+        ASSERT_LE(smoke->livePuffs(), 24);
+        ASSERT_LT(smoke->thickestAlpha(), 1) << "always drawn see-through";
+    }
+    EXPECT_GT(most, 6);
+    EXPECT_GT(smoke->thickestAlpha(), 0.1f);
+    EXPECT_LE(smoke->poolSize(), 24);
+
+    // Stop sliding: what is in the air goes on swelling and rising, thinner, then ends.
+    f.pad->HandbrakeUp();
+    f.pad->SetSteer(0);
+    f.body().velocity = {};
+    f.frames(12);
+    // The youngest puff is the thickest once all of them have thickened.
+    Object* pool = f.world.find(f.car->name() + " Tyre Smoke");
+    ASSERT_NE(pool, nullptr);
+    Object* puff = nullptr;
+    float alpha = 0;
+    for (int i = 0; i < pool->childCount(); ++i) {
+        Object* p = pool->child(i);
+        if (p->activeSelf() && p->getComponent<MeshRenderer>()->color.a > alpha) {
+            puff = p;
+            alpha = p->getComponent<MeshRenderer>()->color.a;
+        }
+    }
+    ASSERT_NE(puff, nullptr);
+    Vec3 at = puff->position();
+    float size = puff->localScale().x;
+    f.frames(6);
+    ASSERT_TRUE(puff->activeSelf());
+    EXPECT_GT(puff->position().y, at.y);
+    EXPECT_GT(puff->localScale().x, size);
+    EXPECT_LT(puff->getComponent<MeshRenderer>()->color.a, alpha);
+    f.simulate(1.5f);
+    EXPECT_EQ(smoke->livePuffs(), 0);
+    EXPECT_EQ(smoke->thickestAlpha(), 0);
 }
 
 }  // namespace

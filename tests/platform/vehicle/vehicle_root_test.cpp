@@ -169,6 +169,32 @@ TEST(VehicleRoot, ImpactStrengthGrowsWithTheSpeedAlongTheNormal) {
     EXPECT_LT(headOn.speedAfter, -1) << "a head-on hit throws the car back rather than stopping it dead";
 }
 
+// Against loose bodies the knock is the car's own change of speed: at 20 m/s a 4 kg cone flies off
+// with no health lost and the car barely slowed, while a body as heavy as the car still costs health.
+TEST(VehicleRoot, ALightLooseBodyIsKnockedAwayWithoutAHit) {
+    struct Case {
+        float mass;
+        bool hurts;
+    } cases[] = {{4, false}, {1500, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mass);
+        VehicleTestContext ctx;
+        ctx.createFloor();
+        Rigidbody* loose = ctx.createBody("Loose", {0, 0.4f, 20}, {0.8f, 0.8f, 0.8f}, c.mass);
+        ctx.spawn({0, 0.5f, 0});
+        ctx.simulate(0.3f);
+        int hits = 0;
+        ctx.root().onImpact.addListener([&](const Value&) { ++hits; });
+        ctx.body().velocity = {0, 0, 20};
+        ctx.simulate(1.2f);
+        EXPECT_GT(loose->velocity.length(), 5) << "it was hit and knocked along";
+        EXPECT_EQ(hits > 0, c.hurts);
+        if (!c.hurts) {
+            EXPECT_GT(ctx.root().forwardSpeed(), 17);
+        }
+    }
+}
+
 // On asphalt from 20 m/s, the handbrake alone locks the rear wheels and slows the car by at least
 // 4 m/s², for every vehicle's tuning; the wheels report it, and the car slides (it squeals).
 TEST(VehicleRoot, HandbrakeLocksTheRearWheelsAndSlows) {
