@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/register_types.h"
@@ -186,6 +188,39 @@ TEST(TyreSmoke, SlidingTyresPuffSmokeThatSwellsRisesAndFades) {
     f.simulate(1.5f);
     EXPECT_EQ(smoke->livePuffs(), 0);
     EXPECT_EQ(smoke->thickestAlpha(), 0);
+}
+
+// Smoke and marks only show the driving: with them or without, the same inputs give the same run.
+TEST(TyreSmoke, LeavesTheDrivingBitForBitAsItWas) {
+    auto run = [](bool effects, int& puffs) {
+        Feedback f;
+        if (effects) {
+            f.car->addComponent<vehicle::TyreSmoke>();
+            f.car->addComponent<vehicle::SkidMarks>();
+        }
+        f.pad->ThrottleDown();
+        std::vector<float> poses;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 120) {
+                f.pad->HandbrakeDown();
+                f.pad->SetSteer(0.7f);
+            }
+            f.frames(1);
+            if (auto* smoke = f.car->getComponent<vehicle::TyreSmoke>()) {
+                puffs = std::max(puffs, smoke->livePuffs());
+            }
+            Vec3 p = f.car->position();
+            Quat q = f.car->rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return poses;
+    };
+    int puffs = 0;
+    std::vector<float> plain = run(false, puffs);
+    std::vector<float> smoky = run(true, puffs);
+    EXPECT_GT(puffs, 4) << "the run slid and smoked";
+    ASSERT_EQ(plain.size(), smoky.size());
+    EXPECT_EQ(std::memcmp(plain.data(), smoky.data(), plain.size() * sizeof(float)), 0);
 }
 
 }  // namespace
