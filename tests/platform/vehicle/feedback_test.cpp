@@ -223,5 +223,35 @@ TEST(TyreSmoke, LeavesTheDrivingBitForBitAsItWas) {
     EXPECT_EQ(std::memcmp(plain.data(), smoky.data(), plain.size() * sizeof(float)), 0);
 }
 
+// Off the road the tyres throw up dust instead of smoke.
+TEST(TyreSmoke, OffTheRoadThePuffsAreDust) {
+    for (bool grass : {false, true}) {
+        SCOPED_TRACE(grass ? "grass" : "road");
+        VehicleTestContext f;
+        registerRenderTypes();
+        Object* floor = f.createFloor();
+        if (grass) {
+            floor->addComponent<vehicle::GroundSurface>();
+        }
+        f.spawn({0, 0.5f, 0});
+        auto* smoke = f.car->addComponent<vehicle::TyreSmoke>();
+        f.simulate(0.5f);
+        f.body().velocity = f.car->forward() * 20;
+        f.pad->HandbrakeDown();
+        f.pad->SetSteer(0.6f);
+        f.simulate(0.5f);
+        Object* pool = f.world.find(f.car->name() + " Tyre Smoke");
+        ASSERT_NE(pool, nullptr);
+        ASSERT_GT(smoke->livePuffs(), 0);
+        Color want = grass ? smoke->dustColor : Color{};
+        for (int i = 0; i < pool->childCount(); ++i) {
+            if (pool->child(i)->activeSelf()) {
+                Color c = pool->child(i)->getComponent<MeshRenderer>()->color;
+                EXPECT_EQ((Color{c.r, c.g, c.b, 1}), want);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform
