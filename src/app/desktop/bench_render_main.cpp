@@ -2,10 +2,13 @@
 // same window, with the CPU time of all the process's threads per frame (the software rasteriser's
 // too; steadier than the wall clock on a shared machine):
 //   nitroyard-bench-render [--assets DIR] [--scene NAME] [--frames N] [--windowed WxH]
-//                          [--data-dir DIR] [--level N]
+//                          [--data-dir DIR] [--level N] [--play N] [--autopilot]
+// --level picks one quality level; --play the career level to play (stored in the data folder,
+// unlocked with all before it); --autopilot drives it, as a player would.
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +19,7 @@
 #include "app/game.h"
 #include "platform/core/world.h"
 #include "platform/render/quality_settings.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
     options.scene = "Game Play";
     int frames = 300;
     int only = -1;
+    int play = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -70,6 +75,10 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--level" && next) {
             only = std::atoi(argv[++i]);
+        } else if (a == "--play" && next) {
+            play = std::atoi(argv[++i]);
+        } else if (a == "--autopilot") {
+            options.autopilot = true;
         } else if (a == "--data-dir" && next) {
             options.dataDir = argv[++i];
         } else if (a == "--windowed" && next && std::sscanf(next, "%dx%d", &options.width, &options.height) == 2) {
@@ -81,7 +90,15 @@ int main(int argc, char** argv) {
     }
     app::Game game(options);
     std::string error;
-    if (!game.openDataFolder(error) || !game.loadAssets(error) || !game.startScene(error)) {
+    if (!game.openDataFolder(error)) {
+        std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
+        return 2;
+    }
+    if (play > 0) {
+        platform::prefs().setInt("Level", play);
+        platform::prefs().setInt("UnlockedLevels", std::max(play, platform::prefs().getInt("UnlockedLevels", 1)));
+    }
+    if (!game.loadAssets(error) || !game.startScene(error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
         return 2;
     }
@@ -99,6 +116,9 @@ int main(int argc, char** argv) {
     std::printf("renderer: %s\n", front.window().renderer().c_str());
     std::printf("window: %dx%d, scene \"%s\", %d frames each\n", front.window().width(), front.window().height(),
                 options.scene.c_str(), frames);
+    if (play > 0) {
+        std::printf("playing level %d%s\n", platform::prefs().getInt("Level", 0), options.autopilot ? ", driven by the autopilot" : "");
+    }
 
     auto pump = [] {
         SDL_Event e;

@@ -75,6 +75,9 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontFace& face, int glyph, floa
         int x = 0;
         int y = 0;
         if (!place(w, h, x, y)) {
+            if (beforeClear_) {
+                beforeClear_();
+            }
             reset();
             if (!place(w, h, x, y)) {
                 return glyphs_[key] = g;

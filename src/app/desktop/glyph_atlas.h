@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,9 @@ public:
     // Sends the glyphs added since the last call to the texture.
     void upload();
     GLuint texture() const { return texture_; }
+    // Called when the atlas is full, just before it is cleared for new glyphs: whatever still
+    // draws the old ones must be drawn now.
+    void onFull(std::function<void()> beforeClear) { beforeClear_ = std::move(beforeClear); }
 
 private:
     bool place(int w, int h, int& x, int& y);
@@ -45,6 +49,7 @@ private:
     int rowHeight_ = 0;
     int dirtyMinY_ = 0;
     int dirtyMaxY_ = 0;
+    std::function<void()> beforeClear_;
 };
 
 }  // namespace app::desktop

@@ -34,8 +34,11 @@ constexpr float kSunDiscSize = 0.13f;
 // The least top of a box or plane that may hide cells of the sky, as its half sides multiplied
 // (m^2; 100 is 20 m by 20 m): smaller ones rarely hide a whole cell.
 constexpr float kFloorArea = 100;
-// Opaque meshes between flushes on a software rasteriser (see drawMeshes).
-constexpr int kDrawsPerFlush = 4;
+// Opaque meshes between flushes on a software rasteriser (see drawMeshes). Each flush starts a
+// new batch of work for its threads, which costs a pass over the screen's tiles: a few per frame
+// start the shading early, many more cost more than they save (4 was about a fifth slower on a
+// level of 200 meshes than 64).
+constexpr int kDrawsPerFlush = 64;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -112,6 +115,8 @@ Vec3 scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 // Into the mesh shader's linear space (a gamma of 2, as its textures).
 Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec3 linear(Color c, float k) { return linear(c) * k; }
+// Back from that space into the shown one, where the mesh shader adds its highlight.
+Vec3 shown(Vec3 v) { return {std::sqrt(std::max(v.x, 0.0f)), std::sqrt(std::max(v.y, 0.0f)), std::sqrt(std::max(v.z, 0.0f))}; }
 
 }  // namespace
 
@@ -593,11 +598,11 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     Vec3 fogColor;
     platform::Vec2 fogRange;
     if (s.fog) {
-        fogColor = linear(s.fogColor);
+        fogColor = rgb(s.fogColor);
         fogRange = {std::min(s.fogStart, far * 0.9f), std::min(s.fogEnd, far)};
     } else {
         Color horizon = frame.clearToSky && frame.sky ? frame.sky->skyHorizon : frame.clearColor;
-        fogColor = linear(horizon);
+        fogColor = rgb(horizon);
         fogRange = {far * 0.75f, far};
     }
     // The frame's uniforms, set on each variant the first time it draws this frame.
@@ -613,7 +618,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         p.set("uLightCount", count);
         // The highlight comes from the brightest light (s^32: the shader squares five times).
         p.set("uHighlightDirection", count > 0 ? directions[0] : Vec3{0, -1, 0});
-        p.set("uHighlightColor", count > 0 ? colours[0] : Vec3{});
+        p.set("uHighlightColor", count > 0 ? shown(colours[0]) : Vec3{});
         glUniform3fv(p.location("uLightDirection"), count, &directions[0].x);
         glUniform3fv(p.location("uLightColor"), count, &colours[0].x);
         p.set("uShadowTexel", targets_.shadowSize() > 0 ? 1.0f / static_cast<float>(targets_.shadowSize()) : 0.0f);
@@ -664,7 +669,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         platform::Vec2 tiling = mat ? mat->tiling : platform::Vec2{1, 1};
         platform::Vec2 offset = mat ? mat->offset : platform::Vec2{};
         glUniform4f(program.location("uUvTransform"), tiling.x, tiling.y, offset.x, offset.y);
-        program.set("uEmission", mat ? linear(mat->emission) : Vec3{});
+        program.set("uEmission", mat ? rgb(mat->emission) : Vec3{});
         program.set("uSmoothness", smoothness);
         program.set("uUnlit", mat && mat->shader == platform::Shader::Unlit ? 1 : 0);
         program.set("uShadowLight", d.receiveShadows ? shadowLight : -1);

@@ -3,12 +3,14 @@
 namespace app::desktop::shaders {
 
 // Diffuse light from directional lights is the same across a flat face, so it is summed per
-// vertex; what varies inside a triangle (texture, shadow, highlight, fog) is per fragment.
-// Colours arrive from the CPU already linear; textures and tints are squared, a cheap gamma of 2
-// that software rasterisers can afford. The shader never discards, so the depth test can reject
-// hidden fragments before they are shaded. The front end compiles it once per combination of
-// SHADOW_TAPS (absent: the mesh receives no shadow) and GLOSSY: a software rasteriser runs both
-// sides of a branch, so what a mesh does not need is left out of its program instead.
+// vertex; what varies inside a triangle (texture, shadow, highlight, fog) is per fragment. Light
+// is summed in a linear space (a gamma of 2: colours squared) and handed on as its square root,
+// so the fragment multiplies it with the texture as it stands: sqrt(albedo^2 * light) is
+// albedo * sqrt(light), with no squaring or root per pixel. The shader never discards, so the
+// depth test can reject hidden fragments before they are shaded. The front end compiles it once
+// per combination of SHADOW_TAPS (absent: the mesh receives no shadow) and GLOSSY: a software
+// rasteriser runs both sides of a branch, so what a mesh does not need is left out of its program
+// instead.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,7 +34,7 @@ out vec2 vUv;
 out vec3 vLight;
 #ifdef SHADOW_TAPS
 out vec3 vShadow;
-out vec3 vShadowedLight;
+out vec3 vLitLight;
 #endif
 #ifdef GLOSSY
 out vec3 vToEye;
@@ -64,12 +66,13 @@ void main() {
         }
     }
 #ifdef SHADOW_TAPS
-    // The light's projection is orthographic: no division per fragment.
+    // The light's projection is orthographic: no division per fragment. In shadow the main
+    // light is left out; half shadowed (a soft edge) lies between the two.
     vShadow = (uShadowMatrix * world).xyz;
-    vShadowedLight = shadowed;
-    vLight = light;
+    vLight = sqrt(light);
+    vLitLight = sqrt(light + shadowed);
 #else
-    vLight = light + shadowed;
+    vLight = sqrt(light + shadowed);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -81,7 +84,7 @@ in vec2 vUv;
 in vec3 vLight;
 #ifdef SHADOW_TAPS
 in vec3 vShadow;
-in vec3 vShadowedLight;
+in vec3 vLitLight;
 #endif
 #ifdef GLOSSY
 in vec3 vToEye;
@@ -124,13 +127,12 @@ float shadowAt() {
 
 void main() {
     vec4 base = texture(uTexture, vUv) * uColor;
-    vec3 albedo = base.rgb * base.rgb;
 #ifdef SHADOW_TAPS
     float shade = shadowAt();
-    vec3 color = albedo * (vLight + vShadowedLight * shade) + uEmission;
+    vec3 color = base.rgb * mix(vLight, vLitLight, shade) + uEmission;
 #else
     float shade = 1.0;
-    vec3 color = albedo * vLight + uEmission;
+    vec3 color = base.rgb * vLight + uEmission;
 #endif
 #ifdef GLOSSY
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
@@ -139,13 +141,12 @@ void main() {
     s *= s; s *= s; s *= s; s *= s; s *= s;
     color += uHighlightColor * (s * uSmoothness * 0.7 * shade);
 #endif
-    // Filmic curve: highlights roll off instead of clipping to white (its input 1.1 times the
-    // colour, folded into the constants).
-    color = clamp((color * (3.0371 * color + 0.033)) / (color * (2.9403 * color + 0.649) + 0.14), 0.0, 1.0);
+    // Filmic curve: highlights roll off instead of clipping to white. Fitted in the shown space
+    // to the root of the linear curve x (3.0371 x + 0.033) / (x (2.9403 x + 0.649) + 0.14), within
+    // two steps of 8-bit colour.
+    color = clamp((color * (4.1306 * color + 0.2017)) / (color * (4.3027 * color - 0.5571) + 1.0), 0.0, 1.0);
     float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
-    // Back from the squared space: x / sqrt(x), a much cheaper instruction than sqrt(x).
-    vec3 shown = max(mix(uFogColor, color, f), vec3(1e-8));
-    fragColor = vec4(shown * inversesqrt(shown), base.a);
+    fragColor = vec4(mix(uFogColor, color, f), base.a);
 }
 )";
 
@@ -302,6 +303,14 @@ void main() {
     }
     fragColor = c;
 }
+)";
+
+// Plain rectangles (panels, the dimming behind a dialogue) read no texture: on a software
+// rasteriser a large one costs about half as much without.
+const char* const kUiPlainFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 const char* const kBlitVertex = R"(#version 330 core

@@ -19,6 +19,7 @@ extern const char* const kSkyFragment;
 // UI triangles in window pixels: sprites, plain colours and glyphs, tinted.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiPlainFragment;
 // Copies the 3-D picture onto the window, scaled.
 extern const char* const kBlitVertex;
 extern const char* const kBlitFragment;

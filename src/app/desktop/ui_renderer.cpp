@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include "app/desktop/shaders.h"
 #include "app/desktop/text_layout.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui_system.h"
 
 namespace app::desktop {
@@ -44,7 +46,8 @@ void alignmentOf(platform::Label::Alignment a, int& x, int& y) {
 }  // namespace
 
 bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
-    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) {
+    if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error) ||
+        !plain_.build("ui plain", shaders::kUiVertex, shaders::kUiPlainFragment, error)) {
         return false;
     }
     program_.use();
@@ -61,6 +64,7 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     atlas_.create();
+    atlas_.onFull([this] { submit(); });
 
     // The game ships its font; an assets folder without one (a level author's, a test's) falls
     // back to the system's copy of the same font.
@@ -116,16 +120,21 @@ void UiRenderer::begin(int screenWidth, int screenHeight) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("uScreen", Vec2{static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+    for (const GlProgram* p : {&plain_, &program_}) {
+        p->use();
+        p->set("uScreen", Vec2{static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+    }
+    used_ = &program_;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     texture_ = 0;
     vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
 }
 
 void UiRenderer::end() {
-    flush();
+    submit();
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
@@ -160,17 +169,34 @@ void UiRenderer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
 }
 
 void UiRenderer::flush() {
-    if (vertices_.empty()) {
-        return;
+    if (vertices_.size() > batchStart_) {
+        batches_.push_back({texture_ ? texture_ : resources_.white(), static_cast<GLint>(batchStart_),
+                            static_cast<GLsizei>(vertices_.size() - batchStart_)});
+        batchStart_ = vertices_.size();
     }
-    // Glyphs added while batching reach the texture before anything samples them.
-    atlas_.upload();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_ : resources_.white());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+}
+
+void UiRenderer::submit() {
+    flush();
+    if (!batches_.empty()) {
+        // Glyphs added while batching reach the texture before anything samples them.
+        atlas_.upload();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Batch& b : batches_) {
+            const GlProgram* program = b.texture != resources_.white() ? &program_ : &plain_;
+            if (program != used_) {
+                program->use();
+                used_ = program;
+            }
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        }
+    }
     vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
 }
 
 void UiRenderer::image(const platform::DrawItem& item) {
@@ -183,8 +209,26 @@ void UiRenderer::image(const platform::DrawItem& item) {
         return Vertex{f.position.x, f.position.y, f.uv.x, 1.0f - f.uv.y, c.r, c.g, c.b, c.a};
     };
     if (item.sliced) {
-        useTexture(item.sprite ? resources_.sprite(item.sprite) : resources_.white());
+        GLuint texture = item.sprite ? resources_.sprite(item.sprite) : resources_.white();
+        std::optional<Color> middle = plainMiddle(item.sprite);
+        const platform::Sprite* sprite = item.sprite.get();
         for (const platform::SliceQuad& q : platform::sliceQuads(item)) {
+            // A piece that lies within the border reads only the middle's colour.
+            bool inside = middle && sprite && q[0].uv.x * static_cast<float>(sprite->width) >= sprite->border.left &&
+                          (1 - q[2].uv.x) * static_cast<float>(sprite->width) >= sprite->border.right &&
+                          q[0].uv.y * static_cast<float>(sprite->height) >= sprite->border.bottom &&
+                          (1 - q[2].uv.y) * static_cast<float>(sprite->height) >= sprite->border.top;
+            if (inside) {
+                useTexture(resources_.white());
+                Color m{c.r * middle->r, c.g * middle->g, c.b * middle->b, c.a * middle->a};
+                auto plain = [&](const platform::FillVertex& f) {
+                    return Vertex{f.position.x, f.position.y, 0, 0, m.r, m.g, m.b, m.a};
+                };
+                triangle(plain(q[0]), plain(q[1]), plain(q[2]));
+                triangle(plain(q[0]), plain(q[2]), plain(q[3]));
+                continue;
+            }
+            useTexture(texture);
             triangle(vertex(q[0]), vertex(q[1]), vertex(q[2]));
             triangle(vertex(q[0]), vertex(q[2]), vertex(q[3]));
         }
@@ -199,6 +243,36 @@ void UiRenderer::image(const platform::DrawItem& item) {
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
         triangle(centre, vertex(fan[i]), vertex(fan[i + 1]));
     }
+}
+
+std::optional<Color> UiRenderer::plainMiddle(const std::shared_ptr<platform::Sprite>& sprite) {
+    if (!sprite || sprite->border.empty()) {
+        return std::nullopt;
+    }
+    Middle& m = middles_[sprite.get()];
+    if (m.owner.lock() == sprite) {
+        return m.color;
+    }
+    m = {};
+    m.owner = sprite;
+    auto cut = [](float border, int side) { return std::clamp(static_cast<int>(std::ceil(std::isfinite(border) ? border : 0.0f)), 0, side); };
+    int x0 = cut(sprite->border.left, sprite->width);
+    int x1 = sprite->width - cut(sprite->border.right, sprite->width);
+    int y0 = cut(sprite->border.top, sprite->height);
+    int y1 = sprite->height - cut(sprite->border.bottom, sprite->height);
+    if (x0 >= x1 || y0 >= y1 || sprite->pixels.size() < static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height) * 4) {
+        return std::nullopt;
+    }
+    const uint8_t* first = sprite->pixel(x0, y0);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (std::memcmp(sprite->pixel(x, y), first, 4) != 0) {
+                return std::nullopt;
+            }
+        }
+    }
+    m.color = Color{first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    return m.color;
 }
 
 void UiRenderer::label(const platform::DrawItem& item) {

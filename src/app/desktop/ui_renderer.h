@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace platform {
 struct DrawItem;
+class Sprite;
 class Font;
 class World;
 }  // namespace platform
@@ -52,6 +54,9 @@ private:
         std::unique_ptr<FontFace> bold;
     };
 
+    // The colour that a sprite has all over inside its border (the middle of a rounded panel),
+    // if it has one: that part is then drawn without reading the texture.
+    std::optional<platform::Color> plainMiddle(const std::shared_ptr<platform::Sprite>& sprite);
     void image(const platform::DrawItem& item);
     void label(const platform::DrawItem& item);
     // Places laid-out text in a box whose top left is `origin`, with its x and y axes (unit vectors
@@ -60,10 +65,16 @@ private:
     const FontFace* face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold);
     void useTexture(GLuint texture);
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
+    // Closes the batch of the current texture.
     void flush();
+    // Sends the frame's vertices in one upload and draws its batches: a software rasteriser
+    // waits for every draw already queued before a buffer it reads can be filled again.
+    void submit();
 
     GpuResources& resources_;
     GlProgram program_;
+    GlProgram plain_;  // for batches of the white texture: the colour alone
+    const GlProgram* used_ = nullptr;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GlyphAtlas atlas_;
@@ -72,7 +83,19 @@ private:
     bool haveBold_ = false;
     int nextFaceId_ = 3;
     std::map<const void*, Faces> faces_;
+    struct Middle {
+        std::weak_ptr<const void> owner;
+        std::optional<platform::Color> color;
+    };
+    std::map<const void*, Middle> middles_;
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
     std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    size_t batchStart_ = 0;
     GLuint texture_ = 0;
 };
 

@@ -109,6 +109,20 @@ void VehicleRoot::onCollision(const Collision& collision) {
     onImpact.invoke(Value(strength));
 }
 
+void VehicleRoot::settleOnStand() {
+    // Held by code (the garage's stand), the vehicle is not driven, but its wheels are drawn
+    // standing on what lies under them rather than hanging at the end of their travel.
+    Vec3 down = -object().up();
+    RaycastFilter filter{body_, false};
+    for (Wheel* w : wheels_) {
+        float travel = w->safeTravel();
+        float reach = travel + w->safeRadius();
+        RaycastHit hit;
+        bool onGround = physics_->raycast(w->object().position(), down, reach, hit, filter);
+        w->compression_ = onGround ? std::min(reach - hit.distance, travel) : 0.0f;
+    }
+}
+
 void VehicleRoot::beforePhysicsStep(float dt) {
     // Parts may have been destroyed or disabled since they were found.
     if (!body_ || body_->destroyed() || !body_->isActiveAndEnabled()) {
@@ -118,7 +132,11 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         findParts();
     }
     std::erase_if(wheels_, [](Wheel* w) { return w->destroyed(); });
-    if (!body_ || !body_->simulated() || body_->isKinematic || dt <= 0 || !physics_) {
+    if (body_ && body_->isKinematic && physics_) {
+        settleOnStand();
+        return;
+    }
+    if (!body_ || !body_->simulated() || dt <= 0 || !physics_) {
         return;
     }
     PhysicsWorld& physics = *physics_;

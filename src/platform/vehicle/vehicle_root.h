@@ -96,6 +96,7 @@ protected:
 
 private:
     void findParts();
+    void settleOnStand();
 
     PhysicsWorld* physics_ = nullptr;  // the world that steps it, while enabled
     Rigidbody* body_ = nullptr;

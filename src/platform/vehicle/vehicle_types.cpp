@@ -3,6 +3,7 @@
 #include "platform/core/reflect.h"
 #include "platform/audio/register_types.h"
 #include "platform/physics/physics_types.h"
+#include "platform/vehicle/blob_shadow.h"
 #include "platform/vehicle/camera_shake.h"
 #include "platform/vehicle/crash_effects.h"
 #include "platform/vehicle/flip_back.h"
@@ -31,6 +32,7 @@ void registerVehicleTypes() {
     types().add<VehicleInput>();
     types().add<FlipBack>();
     types().add<GroundSurface>();
+    types().add<BlobShadow>();
     types().add<Speedometer>();
     types().add<StuntPopup>();
     types().add<CameraShake>();

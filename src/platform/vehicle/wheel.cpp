@@ -16,6 +16,28 @@ float Wheel::safeTravel() const {
 
 const GroundSurface* Wheel::surface() const { return ground_.get() ? surface_.get() : nullptr; }
 
+namespace {
+
+// Turns `strut` (the shortest way) so its y axis points from `hub` up to `anchor`, stretches it
+// along y to their distance and puts its middle halfway between.
+void stretch(Object& strut, Vec3 anchor, Vec3 hub) {
+    Vec3 span = anchor - hub;
+    float length = span.length();
+    if (length < 1e-4f) {
+        return;
+    }
+    Vec3 dir = span * (1 / length);
+    Vec3 axis = cross(kUp, dir);
+    float turn = std::acos(math::clamp(dir.y, -1, 1)) * kRadToDeg;
+    strut.setLocalRotation(axis.lengthSquared() > 1e-12f ? Quat::angleAxis(turn, axis.normalized())
+                                                         : Quat::angleAxis(turn, kRight));
+    strut.setLocalPosition(hub + span * 0.5f);
+    Vec3 scale = strut.localScale();
+    strut.setLocalScale({scale.x, length, scale.z});
+}
+
+}  // namespace
+
 void Wheel::onLateFrame() {
     Object* v = visual.get();
     if (!v) {
@@ -26,8 +48,22 @@ void Wheel::onLateFrame() {
         visual = v;
     }
     // Down the travel from the mount; rolled about its axle, then steered about the vertical.
-    v->setLocalPosition({0, -(safeTravel() - compression_), 0});
+    Vec3 hub{0, -(safeTravel() - compression_), 0};
+    v->setLocalPosition(hub);
     v->setLocalRotation(Quat::euler(spinAngle_, steerAngle_, 0));
+
+    if (strutAnchors_.size() != struts.size()) {
+        strutAnchors_.clear();
+        for (const Ref<Object>& r : struts) {
+            strutAnchors_.push_back(r.get() ? r.get()->localPosition() : Vec3{});
+        }
+    }
+    for (size_t i = 0; i < struts.size(); ++i) {
+        Object* s = struts[i].get();
+        if (s && !s->destroyed()) {
+            stretch(*s, strutAnchors_[i], hub);
+        }
+    }
 }
 
 }  // namespace platform::vehicle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
@@ -16,7 +18,9 @@ class VehicleRoot;
 
 // One wheel of a vehicle, on an object below the vehicle root placed where the suspension is
 // mounted (the top of its travel). Its ray reaches down the suspension travel plus the radius; the
-// visual (a child object holding the tyre mesh) is moved down the travel, spun and steered.
+// visual (a child object holding the tyre mesh) is moved down the travel, spun and steered, and the
+// struts (springs, arms), when there are any, are stretched from where they are fixed to the
+// wheel's centre.
 class Wheel final : public Behaviour {
 public:
     float radius = 0.35f;               // m
@@ -28,6 +32,10 @@ public:
     bool driven = false;                // the engine drives it
     bool handbrake = false;             // the handbrake locks it and lets it slide
     Ref<Object> visual;                 // the mesh object that turns; empty: the first child
+    // Children drawn from their own places in the prefab (where they are fixed to the body) to the
+    // wheel's centre: turned and stretched along their y axes, so a mesh one metre tall along y
+    // spans the gap.
+    std::vector<Ref<Object>> struts;
 
     // State after each physics step.
     bool grounded() const { return grounded_; }
@@ -52,7 +60,8 @@ public:
             .field("steered", &Wheel::steered)
             .field("driven", &Wheel::driven)
             .field("handbrake", &Wheel::handbrake)
-            .field("visual", &Wheel::visual);
+            .field("visual", &Wheel::visual)
+            .field("struts", &Wheel::struts);
     }
 
     // Tuning values clamped to what the physics can use.
@@ -77,6 +86,7 @@ private:
     Ref<GroundSurface> surface_;  // of ground_, looked up when the ground changes
     Vec3 contactPoint_;
     bool locked_ = false;
+    std::vector<Vec3> strutAnchors_;  // where the struts are fixed, in the wheel object's axes
 };
 
 }  // namespace platform::vehicle

@@ -125,3 +125,19 @@ TEST_F(WindowTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
 }
 
 }  // namespace
+
+// scripts/bench-render as the README gives it: a career level, driven, at one quality level.
+TEST_F(WindowTest, TheFrameBenchmarkPlaysTheLevelItIsGiven) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
+    fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
+    Outcome r = run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) +
+                    " 'Game Play' --level 1 --play 3 --autopilot --frames 5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("playing level 3, driven by the autopilot"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 Medium"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("0 Low"), std::string::npos) << "only the quality level asked for is timed";
+    EXPECT_EQ(r.output.find(" 0 meshes drawn"), std::string::npos) << r.output;
+}

@@ -7,6 +7,8 @@
 #include "platform/render/register_types.h"
 #include "platform/ui/label.h"
 #include "platform/ui/register_types.h"
+#include "platform/render/quality_settings.h"
+#include "platform/vehicle/blob_shadow.h"
 #include "platform/vehicle/camera_shake.h"
 #include "platform/vehicle/crash_effects.h"
 #include "platform/vehicle/skid_marks.h"
@@ -132,6 +134,41 @@ TEST(SkidMarks, SlidingTyresMarkTheGroundRollingOnesDoNot) {
     f.pad->BrakeDown();
     f.simulate(3);
     EXPECT_GE(marks->marksOnGround(), laid) << "marks stay where they were laid";
+}
+
+TEST(BlobShadow, LiesUnderTheCarWithoutShadowMapsAndGoesWithTheGround) {
+    auto table = QualitySettings::defaultLevels();
+    table[0].shadows = false;
+    table[1].shadows = true;
+    QualitySettings::setLevels(table);
+    QualitySettings::setLevel(0);
+    Feedback f;
+    auto* blob = f.car->addComponent<vehicle::BlobShadow>();
+    f.frames(2);
+    Object* patch = blob->patch();
+    ASSERT_NE(patch, nullptr);
+    ASSERT_TRUE(patch->activeSelf());
+    // On the floor (its top at y = 0), under the middle of the car, turned with it.
+    EXPECT_NEAR(patch->position().x, f.car->position().x, 0.3f);
+    EXPECT_NEAR(patch->position().z, f.car->position().z, 0.3f);
+    EXPECT_NEAR(patch->position().y, 0.03f, 0.05f);
+    auto* r = patch->getComponent<MeshRenderer>();
+    EXPECT_NEAR(r->color.a, blob->darkness, 1e-4f) << "all four wheels down";
+    EXPECT_LT(r->color.a, 0.999f) << "drawn see-through";
+    // A quality level with shadow maps has the car's real shadow instead.
+    QualitySettings::setLevel(1);
+    f.frames(1);
+    EXPECT_FALSE(patch->activeSelf());
+    QualitySettings::setLevel(0);
+    f.frames(1);
+    EXPECT_TRUE(patch->activeSelf());
+    // High in the air no wheel touches anything: no patch left on the ground below.
+    f.car->setPosition(f.car->position() + Vec3{0, 30, 0});
+    f.body().velocity = {};
+    f.frames(3);
+    EXPECT_FALSE(patch->activeSelf());
+    QualitySettings::setLevels({});
+    QualitySettings::setLevel(1);
 }
 
 // Sliding tyres smoke from a bounded pool; the puffs swell, rise and fade, and a car standing on

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/render/register_types.h"
 #include "platform/scene/assets_folder.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/vehicle/vehicle_test_context.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -58,6 +63,26 @@ TEST_P(VehiclePrefab, LoadsWithItsPartsAndDrives) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, VehiclePrefab,
                          ::testing::Values("runner.json", "runner_sport.json", "runner_rally.json", "hauler.json",
                                            "hauler_monster.json"));
+
+// The vehicles' meshes and palette are written by scripts/make-vehicle-meshes; a hand edit would be
+// lost at its next run, so the committed files must be what it writes.
+TEST(VehicleMeshes, CommittedFilesAreWhatTheScriptWrites) {
+    namespace fs = std::filesystem;
+    if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "python3 is not installed: scripts/make-vehicle-meshes cannot run here";
+    }
+    std::string script = (fs::path(NY_ASSETS).parent_path() / "scripts" / "make-vehicle-meshes").string();
+    EXPECT_EQ(std::system(("python3 '" + script + "' --check '" + NY_ASSETS + "'").c_str()), 0);
+
+    nytest::TempFolder folder;
+    for (const char* part : {"meshes/vehicles", "textures/vehicles"}) {
+        fs::create_directories(folder.path() / part);
+        fs::copy(fs::path(NY_ASSETS) / part, folder.path() / part, fs::copy_options::recursive);
+    }
+    std::ofstream(folder.path() / "meshes/vehicles/runner_body.json", std::ios::app) << " ";
+    EXPECT_NE(std::system(("python3 '" + script + "' --check '" + folder.str() + "' 2>/dev/null").c_str()), 0)
+        << "a changed mesh is reported";
+}
 
 }  // namespace
 }  // namespace platform
