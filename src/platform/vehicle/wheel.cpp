@@ -16,6 +16,28 @@ float Wheel::safeTravel() const {
 
 const GroundSurface* Wheel::surface() const { return ground_.get() ? surface_.get() : nullptr; }
 
+namespace {
+
+// Turns `strut` (the shortest way) so its y axis points from `hub` up to `anchor`, stretches it
+// along y to their distance and puts its middle halfway between.
+void stretch(Object& strut, Vec3 anchor, Vec3 hub) {
+    Vec3 span = anchor - hub;
+    float length = span.length();
+    if (length < 1e-4f) {
+        return;
+    }
+    Vec3 dir = span * (1 / length);
+    Vec3 axis = cross(kUp, dir);
+    float turn = std::acos(math::clamp(dir.y, -1, 1)) * kRadToDeg;
+    strut.setLocalRotation(axis.lengthSquared() > 1e-12f ? Quat::angleAxis(turn, axis.normalized())
+                                                         : Quat::angleAxis(turn, kRight));
+    strut.setLocalPosition(hub + span * 0.5f);
+    Vec3 scale = strut.localScale();
+    strut.setLocalScale({scale.x, length, scale.z});
+}
+
+}  // namespace
+
 void Wheel::onLateFrame() {
     Object* v = visual.get();
     if (!v) {
@@ -30,29 +52,18 @@ void Wheel::onLateFrame() {
     v->setLocalPosition(hub);
     v->setLocalRotation(Quat::euler(spinAngle_, steerAngle_, 0));
 
-    Object* s = strut.get();
-    if (!s || s->destroyed()) {
-        return;
+    if (strutAnchors_.size() != struts.size()) {
+        strutAnchors_.clear();
+        for (const Ref<Object>& r : struts) {
+            strutAnchors_.push_back(r.get() ? r.get()->localPosition() : Vec3{});
+        }
     }
-    if (!strutFixed_) {
-        strutAnchor_ = s->localPosition();
-        strutFixed_ = true;
+    for (size_t i = 0; i < struts.size(); ++i) {
+        Object* s = struts[i].get();
+        if (s && !s->destroyed()) {
+            stretch(*s, strutAnchors_[i], hub);
+        }
     }
-    Vec3 span = hub - strutAnchor_;
-    float length = span.length();
-    if (length < 1e-4f) {
-        return;
-    }
-    // Its y axis turned (the shortest way) to point from the wheel's centre up to where it is
-    // fixed; its middle halfway between.
-    Vec3 dir = span * (-1 / length);
-    Vec3 axis = cross(kUp, dir);
-    float turn = std::acos(math::clamp(dir.y, -1, 1)) * kRadToDeg;
-    s->setLocalRotation(axis.lengthSquared() > 1e-12f ? Quat::angleAxis(turn, axis.normalized())
-                                                      : Quat::angleAxis(turn, kRight));
-    s->setLocalPosition(strutAnchor_ + span * 0.5f);
-    Vec3 scale = s->localScale();
-    s->setLocalScale({scale.x, length, scale.z});
 }
 
 }  // namespace platform::vehicle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
 #include "platform/core/reflect.h"
@@ -17,7 +19,8 @@ class VehicleRoot;
 // One wheel of a vehicle, on an object below the vehicle root placed where the suspension is
 // mounted (the top of its travel). Its ray reaches down the suspension travel plus the radius; the
 // visual (a child object holding the tyre mesh) is moved down the travel, spun and steered, and the
-// strut, when there is one, is stretched from where it is fixed to the wheel's centre.
+// struts (springs, arms), when there are any, are stretched from where they are fixed to the
+// wheel's centre.
 class Wheel final : public Behaviour {
 public:
     float radius = 0.35f;               // m
@@ -29,9 +32,10 @@ public:
     bool driven = false;                // the engine drives it
     bool handbrake = false;             // the handbrake locks it and lets it slide
     Ref<Object> visual;                 // the mesh object that turns; empty: the first child
-    // A child drawn from its own place in the prefab (where it is fixed to the body) to the wheel's
-    // centre: turned and stretched along its y axis, so a mesh one metre tall along y spans the gap.
-    Ref<Object> strut;
+    // Children drawn from their own places in the prefab (where they are fixed to the body) to the
+    // wheel's centre: turned and stretched along their y axes, so a mesh one metre tall along y
+    // spans the gap.
+    std::vector<Ref<Object>> struts;
 
     // State after each physics step.
     bool grounded() const { return grounded_; }
@@ -57,7 +61,7 @@ public:
             .field("driven", &Wheel::driven)
             .field("handbrake", &Wheel::handbrake)
             .field("visual", &Wheel::visual)
-            .field("strut", &Wheel::strut);
+            .field("struts", &Wheel::struts);
     }
 
     // Tuning values clamped to what the physics can use.
@@ -82,8 +86,7 @@ private:
     Ref<GroundSurface> surface_;  // of ground_, looked up when the ground changes
     Vec3 contactPoint_;
     bool locked_ = false;
-    bool strutFixed_ = false;
-    Vec3 strutAnchor_;  // where the strut is fixed, in the wheel object's axes
+    std::vector<Vec3> strutAnchors_;  // where the struts are fixed, in the wheel object's axes
 };
 
 }  // namespace platform::vehicle

@@ -20,19 +20,22 @@ constexpr float kTravel = 0.3f;
 
 class WheelVisual : public ::testing::TestWithParam<Suspension> {};
 
-// The tyre is drawn where the spring holds the wheel, and the strut reaches from where it is fixed
+// The tyre is drawn where the spring holds the wheel, and each strut reaches from where it is fixed
 // to the tyre's centre, whether the vehicle drives, stands on the stand or hangs in the air.
 TEST_P(WheelVisual, TyreAndStrutFollowTheSuspension) {
     const Suspension& c = GetParam();
     VehicleTestContext ctx;
     ctx.createFloor();
     ctx.spawn({0, c.mountHeight - kMount, 0});
-    Vec3 anchor{0.25f, 0.2f, 0};
+    // A spring fixed above the wheel and an arm fixed towards the middle, near the hub's height.
+    const Vec3 anchors[] = {{0.25f, 0.2f, 0}, {0.6f, -0.2f, 0.1f}};
     for (vehicle::Wheel* w : ctx.root().wheels()) {
-        Object* strut = ctx.world.createObject("Strut", &w->object());
-        strut->setLocalPosition(anchor);
-        strut->setLocalScale({0.1f, 1, 0.1f});
-        w->strut = strut;
+        for (Vec3 anchor : anchors) {
+            Object* strut = ctx.world.createObject("Strut", &w->object());
+            strut->setLocalPosition(anchor);
+            strut->setLocalScale({0.1f, 1, 0.1f});
+            w->struts.push_back(strut);
+        }
     }
     ctx.body().isKinematic = c.held;
     ctx.simulate(2);
@@ -51,12 +54,14 @@ TEST_P(WheelVisual, TyreAndStrutFollowTheSuspension) {
         EXPECT_NEAR(tyre->localPosition().y, hub.y, 1e-4f);
         EXPECT_NEAR(tyre->localPosition().x, 0, 1e-6f);
         // A strut mesh one metre tall along y, centred: its ends are at y = ±0.5.
-        Object* strut = w->strut.get();
-        Vec3 top = strut->localPosition() + strut->localRotation() * Vec3{0, 0.5f * strut->localScale().y, 0};
-        Vec3 bottom = strut->localPosition() - strut->localRotation() * Vec3{0, 0.5f * strut->localScale().y, 0};
-        EXPECT_LT((top - anchor).length(), 1e-4f);
-        EXPECT_LT((bottom - hub).length(), 1e-4f);
-        EXPECT_FLOAT_EQ(strut->localScale().x, 0.1f) << "only its length changes";
+        ASSERT_EQ(w->struts.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            Object* strut = w->struts[i].get();
+            Vec3 half = strut->localRotation() * Vec3{0, 0.5f * strut->localScale().y, 0};
+            EXPECT_LT((strut->localPosition() + half - anchors[i]).length(), 1e-4f);
+            EXPECT_LT((strut->localPosition() - half - hub).length(), 1e-4f);
+            EXPECT_FLOAT_EQ(strut->localScale().x, 0.1f) << "only its length changes";
+        }
     }
 }
 
