@@ -91,12 +91,13 @@ void TyreSmoke::onLateFrame() {
         // A tyre that starts to slide puffs at once, then at the rate.
         due_[i] = due_[i] < 0 ? 1 : due_[i] + rate * dt;
         for (; due_[i] >= 1; due_[i] -= 1) {
-            emit(wheel.contactPoint(), carVelocity, std::clamp(slide / (threshold * 3), 0.4f, 1.0f));
+            emit(wheel.contactPoint(), carVelocity, std::clamp(slide / (threshold * 3), 0.4f, 1.0f),
+                 wheel.surface() ? dustColor : Color{});
         }
     }
 }
 
-void TyreSmoke::emit(Vec3 at, Vec3 carVelocity, float strength) {
+void TyreSmoke::emit(Vec3 at, Vec3 carVelocity, float strength, Color tint) {
     // The oldest puff, nearly faded by then, makes way for a new one.
     Puff& p = puffs_[next_];
     next_ = (next_ + 1) % puffs_.size();
@@ -105,6 +106,7 @@ void TyreSmoke::emit(Vec3 at, Vec3 carVelocity, float strength) {
     p.age = 0;
     p.life = std::clamp(finiteOr(puffLifeSeconds, 0.95f), 0.1f, 3.0f) * (0.8f + 0.4f * random_.value());
     p.strength = strength;
+    p.tint = tint;
     p.spin = random_.value() * 360;
     p.object->setPosition(at + kUp * kLift + drift * 0.15f);
     p.object->setActive(true);
@@ -131,7 +133,7 @@ void TyreSmoke::advance(Puff& p, float dt) const {
     float thicken = std::min(1.0f, t / kFadeIn);
     float alpha = std::clamp(finiteOr(opacity, 0.42f), 0.0f, 1.0f) * p.strength * thicken * (1 - t) * (1 - t);
     // Below 1, so that the renderer blends it, also when the tuning asks for full opacity.
-    p.object->getComponent<MeshRenderer>()->color = {1, 1, 1, std::min(alpha, 0.95f)};
+    p.object->getComponent<MeshRenderer>()->color = {p.tint.r, p.tint.g, p.tint.b, std::min(alpha, 0.95f)};
 }
 
 void TyreSmoke::onDisable() {

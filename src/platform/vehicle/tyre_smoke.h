@@ -15,8 +15,8 @@ class Material;
 namespace platform::vehicle {
 
 // Soft grey puffs of smoke at the tyres of the vehicle beside it while they slide (sideways faster
-// than `minSlideSpeed`, or locked by the handbrake while the vehicle still moves that fast). Each
-// puff grows, rises a little and fades out. The puffs are a small pool reused oldest first, kept
+// than `minSlideSpeed`, or locked by the handbrake while the vehicle still moves that fast); off the
+// road the puffs are dust. Each puff grows, rises a little and fades out. The puffs are a small pool reused oldest first, kept
 // switched off while nothing slides, because every see-through pixel costs a read and a write.
 class TyreSmoke final : public Behaviour {
 public:
@@ -28,6 +28,7 @@ public:
     float riseSpeed = 0.6f;         // m/s upwards
     float opacity = 0.42f;          // alpha of the thickest puff, 0..1
     int32_t maxPuffs = 24;          // puffs in the air at once, of all tyres together (at most 24)
+    Color dustColor{0.86f, 0.76f, 0.6f, 1};  // tints the puffs off the road (a ground with a GroundSurface)
 
     static auto reflect() {
         return platform::Reflect<TyreSmoke>("TyreSmoke")
@@ -38,7 +39,8 @@ public:
             .field("endSize", &TyreSmoke::endSize)
             .field("riseSpeed", &TyreSmoke::riseSpeed)
             .field("opacity", &TyreSmoke::opacity)
-            .field("maxPuffs", &TyreSmoke::maxPuffs);
+            .field("maxPuffs", &TyreSmoke::maxPuffs)
+            .field("dustColor", &TyreSmoke::dustColor);
     }
 
     int livePuffs() const;
@@ -60,10 +62,11 @@ private:
         float age = 0;
         float life = 0;
         float strength = 0;  // 0..1: how hard its tyre slid
+        Color tint;          // white on the road, the dust colour off it
         float spin = 0;      // deg about y, so that puffs do not all look alike
     };
 
-    void emit(Vec3 at, Vec3 carVelocity, float strength);
+    void emit(Vec3 at, Vec3 carVelocity, float strength, Color tint);
     void advance(Puff& p, float dt) const;
 
     Ref<Object> pool_;  // in the world: smoke stays where it was made

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/register_types.h"
@@ -223,6 +225,69 @@ TEST(TyreSmoke, SlidingTyresPuffSmokeThatSwellsRisesAndFades) {
     f.simulate(1.5f);
     EXPECT_EQ(smoke->livePuffs(), 0);
     EXPECT_EQ(smoke->thickestAlpha(), 0);
+}
+
+// Smoke and marks only show the driving: with them or without, the same inputs give the same run.
+TEST(TyreSmoke, LeavesTheDrivingBitForBitAsItWas) {
+    auto run = [](bool effects, int& puffs) {
+        Feedback f;
+        if (effects) {
+            f.car->addComponent<vehicle::TyreSmoke>();
+            f.car->addComponent<vehicle::SkidMarks>();
+        }
+        f.pad->ThrottleDown();
+        std::vector<float> poses;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 120) {
+                f.pad->HandbrakeDown();
+                f.pad->SetSteer(0.7f);
+            }
+            f.frames(1);
+            if (auto* smoke = f.car->getComponent<vehicle::TyreSmoke>()) {
+                puffs = std::max(puffs, smoke->livePuffs());
+            }
+            Vec3 p = f.car->position();
+            Quat q = f.car->rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return poses;
+    };
+    int puffs = 0;
+    std::vector<float> plain = run(false, puffs);
+    std::vector<float> smoky = run(true, puffs);
+    EXPECT_GT(puffs, 4) << "the run slid and smoked";
+    ASSERT_EQ(plain.size(), smoky.size());
+    EXPECT_EQ(std::memcmp(plain.data(), smoky.data(), plain.size() * sizeof(float)), 0);
+}
+
+// Off the road the tyres throw up dust instead of smoke.
+TEST(TyreSmoke, OffTheRoadThePuffsAreDust) {
+    for (bool grass : {false, true}) {
+        SCOPED_TRACE(grass ? "grass" : "road");
+        VehicleTestContext f;
+        registerRenderTypes();
+        Object* floor = f.createFloor();
+        if (grass) {
+            floor->addComponent<vehicle::GroundSurface>();
+        }
+        f.spawn({0, 0.5f, 0});
+        auto* smoke = f.car->addComponent<vehicle::TyreSmoke>();
+        f.simulate(0.5f);
+        f.body().velocity = f.car->forward() * 20;
+        f.pad->HandbrakeDown();
+        f.pad->SetSteer(0.6f);
+        f.simulate(0.5f);
+        Object* pool = f.world.find(f.car->name() + " Tyre Smoke");
+        ASSERT_NE(pool, nullptr);
+        ASSERT_GT(smoke->livePuffs(), 0);
+        Color want = grass ? smoke->dustColor : Color{};
+        for (int i = 0; i < pool->childCount(); ++i) {
+            if (pool->child(i)->activeSelf()) {
+                Color c = pool->child(i)->getComponent<MeshRenderer>()->color;
+                EXPECT_EQ((Color{c.r, c.g, c.b, 1}), want);
+            }
+        }
+    }
 }
 
 }  // namespace
