@@ -11,6 +11,13 @@ void HelpDialogue::onStart() {
     }
 }
 
+void HelpDialogue::onFrame() {
+    auto* gm = gameplay::GameManager::Instance();
+    if (gm && gm->UpdatePause && dialogue && dialogue->activeSelf()) {
+        HideDialogue();
+    }
+}
+
 void HelpDialogue::ShowDialogue() { setShown(dialogue, true); }
 void HelpDialogue::HideDialogue() { setShown(dialogue, false); }
 

@@ -18,6 +18,8 @@ public:
 protected:
     // Before the first frame: opens the panel in level 1.
     void onStart() override;
+    // Once the level has ended the panel closes: the result dialogue takes the screen.
+    void onFrame() override;
 };
 
 }  // namespace menus

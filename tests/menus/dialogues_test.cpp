@@ -93,7 +93,8 @@ TEST_F(Dialogues, HelpOpensByItselfInLevelOneOnly) {
         platform::prefs().setInt("Level", level);
         menus::HelpDialogue* help = nullptr;
         world.registerScene("Level", [&](platform::World& w, std::string&) {
-            w.createObjectWith<gameplay::GameManager>("GameManager");
+            // Time on the clock, so the level is still being played.
+            w.createObjectWith<gameplay::GameManager>("GameManager")->remaningTime = 1000;
             help = w.createObjectWith<menus::HelpDialogue>("Help Panel");
             help->dialogue = hidden(w, "Dialog", &help->object());
             return true;
@@ -104,6 +105,11 @@ TEST_F(Dialogues, HelpOpensByItselfInLevelOneOnly) {
         help->ShowDialogue();
         EXPECT_TRUE(help->dialogue->activeSelf());
         help->HideDialogue();
+        EXPECT_FALSE(help->dialogue->activeSelf());
+        // Still open when the level ends, it closes for the result dialogue.
+        help->ShowDialogue();
+        gameplay::GameManager::Instance()->UpdatePause = true;
+        step();
         EXPECT_FALSE(help->dialogue->activeSelf());
     }
 }
