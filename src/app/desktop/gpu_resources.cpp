@@ -139,7 +139,9 @@ const GpuMesh& GpuResources::mesh(const platform::MeshRenderer& renderer) {
                  renderer.size.x,
                  renderer.size.y,
                  renderer.size.z,
-                 renderer.shape == Shape::Cylinder || renderer.shape == Shape::Sphere || arc ? renderer.segments : 0,
+                 renderer.shape == Shape::Cylinder || renderer.shape == Shape::Sphere || renderer.shape == Shape::Cone || arc
+                     ? renderer.segments
+                     : 0,
                  arc ? renderer.arcDegrees : 0.0f};
     auto found = shapes_.find(key);
     if (found != shapes_.end()) {

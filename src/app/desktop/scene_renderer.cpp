@@ -39,6 +39,9 @@ constexpr float kFloorArea = 100;
 // start the shading early, many more cost more than they save (4 was about a fifth slower on a
 // level of 200 meshes than 64).
 constexpr int kDrawsPerFlush = 64;
+// Meshes whose bounding sphere is seen smaller than this radius, in pixels of the drawn picture,
+// are not drawn.
+constexpr float kMinPixels = 1.0f;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -125,10 +128,11 @@ ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::
     if (!level.shadows) {
         return q;
     }
-    q.mapSize = levelIndex >= 2 ? 2048 : 1024;
-    // One filtered comparison already softens an edge across a texel of the finer map; a wider
-    // filter costs its square in reads per pixel, so only the top level pays for one.
-    q.taps = levelIndex >= 3 ? 1 : 0;
+    // High smooths the edges of the same map that Medium had; the top level doubles its
+    // resolution. One filtered comparison softens an edge across a texel; a wider filter costs
+    // its square in reads per pixel (3 by 3 made the top level a quarter slower).
+    q.mapSize = levelIndex >= 3 ? 2048 : 1024;
+    q.taps = 0;
     q.radius = levelIndex >= 3 ? 70.0f : 45.0f;
     // Below High the shadows' edges are hard: a software rasteriser reads each texel one by one.
     q.smooth = levelIndex >= 2;
@@ -265,7 +269,8 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
         Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         Mat4 viewProjection = projection * frame.view;
-        collectMeshes(frame, viewProjection);
+        float halfView = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
+        collectMeshes(frame, viewProjection, static_cast<float>(targets_.height()) * 0.5f / halfView);
         if (skyFirst) {
             drawSky(frame, projection, count > 0 ? directional[0] : -1, false);
         }
@@ -556,7 +561,7 @@ void SceneRenderer::collectFloors() {
     std::sort(floors_.begin(), floors_.end(), [&](const SkyFloor& a, const SkyFloor& b) { return area(a) > area(b); });
 }
 
-void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection) {
+void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection, float pixelsPerRadian) {
     auto planes = frustumPlanes(viewProjection);
     opaque_.clear();
     blended_.clear();
@@ -569,10 +574,17 @@ void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4
             continue;
         }
         Vec3 c = d.world.transformPoint(m.centre);
-        if (!sphereVisible(planes, c, m.radius * maxScale(d.world))) {
+        float radius = m.radius * maxScale(d.world);
+        if (!sphereVisible(planes, c, radius)) {
             continue;
         }
-        Item item{&d, &m, (c - frame.cameraPosition).length()};
+        float distance = (c - frame.cameraPosition).length();
+        // A mesh that would cover about a pixel adds nothing to the picture but still costs its
+        // setup: a far cone or sign post is left out.
+        if (radius * pixelsPerRadian < kMinPixels * distance) {
+            continue;
+        }
+        Item item{&d, &m, distance};
         (d.color.a < 0.999f ? blended_ : opaque_).push_back(item);
     }
     // Opaque things from near to far, so the depth test spares the shading of what they hide;

@@ -83,8 +83,9 @@ private:
     // them, everywhere.
     void drawSky(const platform::RenderFrame& frame, const platform::Mat4& projection, int sunLight,
                  bool behindMeshes);
-    // The meshes in view, opaque ones near to far, see-through ones far to near.
-    void collectMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection);
+    // The meshes in view and larger than a pixel or so, opaque ones near to far, see-through ones
+    // far to near. `pixelsPerRadian`: pixels of the picture per unit of a size over its distance.
+    void collectMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection, float pixelsPerRadian);
     // The flat tops among the opaque meshes in view, the largest first.
     void collectFloors();
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
