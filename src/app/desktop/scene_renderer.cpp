@@ -119,7 +119,10 @@ Vec3 scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
 Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec3 linear(Color c, float k) { return linear(c) * k; }
 // Back from that space into the shown one, where the mesh shader adds its highlight.
-Vec3 shown(Vec3 v) { return {std::sqrt(std::max(v.x, 0.0f)), std::sqrt(std::max(v.y, 0.0f)), std::sqrt(std::max(v.z, 0.0f))}; }
+Vec3 shown(Vec3 v) {
+    auto root = [](float c) { return std::sqrt(std::max(c, 0.0f)); };
+    return {root(v.x), root(v.y), root(v.z)};
+}
 
 }  // namespace
 

@@ -214,10 +214,10 @@ void UiRenderer::image(const platform::DrawItem& item) {
         const platform::Sprite* sprite = item.sprite.get();
         for (const platform::SliceQuad& q : platform::sliceQuads(item)) {
             // A piece that lies within the border reads only the middle's colour.
-            bool inside = middle && sprite && q[0].uv.x * static_cast<float>(sprite->width) >= sprite->border.left &&
-                          (1 - q[2].uv.x) * static_cast<float>(sprite->width) >= sprite->border.right &&
-                          q[0].uv.y * static_cast<float>(sprite->height) >= sprite->border.bottom &&
-                          (1 - q[2].uv.y) * static_cast<float>(sprite->height) >= sprite->border.top;
+            auto w = static_cast<float>(sprite ? sprite->width : 0);
+            auto h = static_cast<float>(sprite ? sprite->height : 0);
+            bool inside = middle && q[0].uv.x * w >= sprite->border.left && (1 - q[2].uv.x) * w >= sprite->border.right &&
+                          q[0].uv.y * h >= sprite->border.bottom && (1 - q[2].uv.y) * h >= sprite->border.top;
             if (inside) {
                 useTexture(resources_.white());
                 Color m{c.r * middle->r, c.g * middle->g, c.b * middle->b, c.a * middle->a};
@@ -255,7 +255,9 @@ std::optional<Color> UiRenderer::plainMiddle(const std::shared_ptr<platform::Spr
     }
     m = {};
     m.owner = sprite;
-    auto cut = [](float border, int side) { return std::clamp(static_cast<int>(std::ceil(std::isfinite(border) ? border : 0.0f)), 0, side); };
+    auto cut = [](float border, int side) {
+        return std::clamp(static_cast<int>(std::ceil(std::isfinite(border) ? border : 0.0f)), 0, side);
+    };
     int x0 = cut(sprite->border.left, sprite->width);
     int x1 = sprite->width - cut(sprite->border.right, sprite->width);
     int y0 = cut(sprite->border.top, sprite->height);

@@ -31,8 +31,7 @@ std::shared_ptr<Texture> softPatch() {
             float u = (static_cast<float>(x) + 0.5f) / kTextureSize * 2 - 1;
             float v = (static_cast<float>(y) + 0.5f) / kTextureSize * 2 - 1;
             float r = std::sqrt(u * u + v * v);
-            float a = math::clamp01((1 - r) / 0.55f);
-            a = a * a * (3 - 2 * a);
+            float a = math::smoothStep(0, 1, (1 - r) / 0.55f);
             t->image.rgba[static_cast<size_t>((y * kTextureSize + x) * 4 + 3)] =
                 static_cast<uint8_t>(math::clampToInt(a * 255.0f + 0.5f));
         }
