@@ -21,7 +21,8 @@ constexpr float kMaxStrip = 3.0f;    // m: a longer jump (a reset, a flight) sta
 
 void SkidMarks::onStart() {
     material_ = std::make_shared<Material>();
-    material_->color = {0.05f, 0.05f, 0.055f, 1};
+    // White: each mark's own colour says what it lies on.
+    material_->color = {1, 1, 1, 1};
     material_->smoothness = 0;
     Object* pool = world().createObject(object().name() + " Skid Marks");
     pool_ = pool;
@@ -81,7 +82,9 @@ void SkidMarks::onLateFrame() {
         Vec3 along = (at - last_[i]) * (1 / length);
         Object* m = nextMark();
         m->setPositionAndRotation((at + last_[i]) * 0.5f + kUp * kLift, Quat::lookRotation(along, kUp));
-        m->getComponent<MeshRenderer>()->size = {w, 0.004f, length + w * 0.5f};
+        auto* r = m->getComponent<MeshRenderer>();
+        r->size = {w, 0.004f, length + w * 0.5f};
+        r->color = wheel.surface() ? soilColor : kRubber;
         m->setActive(true);
         last_[i] = at;
     }

@@ -261,6 +261,34 @@ TEST(TyreSmoke, LeavesTheDrivingBitForBitAsItWas) {
 }
 
 // Off the road the tyres throw up dust instead of smoke.
+TEST(SkidMarks, OffTheRoadTheMarksAreSoil) {
+    for (bool grass : {false, true}) {
+        SCOPED_TRACE(grass ? "grass" : "road");
+        VehicleTestContext f;
+        registerRenderTypes();
+        Object* floor = f.createFloor();
+        if (grass) {
+            floor->addComponent<vehicle::GroundSurface>();
+        }
+        f.spawn({0, 0.5f, 0});
+        auto* marks = f.car->addComponent<vehicle::SkidMarks>();
+        f.simulate(0.5f);
+        f.body().velocity = f.car->forward() * 20;
+        f.pad->HandbrakeDown();
+        f.pad->SetSteer(0.6f);
+        f.simulate(1);
+        Object* pool = f.world.find(f.car->name() + " Skid Marks");
+        ASSERT_NE(pool, nullptr);
+        ASSERT_GT(marks->marksOnGround(), 0);
+        Color want = grass ? marks->soilColor : vehicle::SkidMarks::kRubber;
+        for (int i = 0; i < pool->childCount(); ++i) {
+            if (pool->child(i)->activeSelf()) {
+                EXPECT_EQ(pool->child(i)->getComponent<MeshRenderer>()->drawColor(), want);
+            }
+        }
+    }
+}
+
 TEST(TyreSmoke, OffTheRoadThePuffsAreDust) {
     for (bool grass : {false, true}) {
         SCOPED_TRACE(grass ? "grass" : "road");
