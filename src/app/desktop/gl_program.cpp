@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace app::desktop {
 
 namespace {
@@ -83,6 +85,43 @@ bool GlProgram::build(const char* name, const char* vertexSource, const char* fr
     id_ = program;
     locations_.clear();
     return true;
+}
+
+void GlProgram::define(std::string name, std::string vertexSource, std::string fragmentSource,
+                       std::vector<std::pair<const char*, int>> samplers) {
+    sources_ = {std::move(name), std::move(vertexSource), std::move(fragmentSource), std::move(samplers)};
+    failed_ = false;
+}
+
+bool GlProgram::ready(std::string& error) {
+    if (id_) {
+        return true;
+    }
+    if (failed_ || sources_.vertex.empty()) {
+        error = "shader \"" + sources_.name + "\" did not build";
+        return false;
+    }
+    if (!build(sources_.name.c_str(), sources_.vertex.c_str(), sources_.fragment.c_str(), error)) {
+        failed_ = true;
+        return false;
+    }
+    use();
+    for (const auto& [sampler, unit] : sources_.samplers) {
+        set(sampler, unit);
+    }
+    return true;
+}
+
+bool GlProgram::ready() {
+    bool tried = failed_;
+    std::string error;
+    if (ready(error)) {
+        return true;
+    }
+    if (!tried) {
+        platform::log::error("render", error);
+    }
+    return false;
 }
 
 }  // namespace app::desktop

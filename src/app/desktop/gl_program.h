@@ -21,6 +21,15 @@ public:
 
     // Compiles and links; false with the compiler's log in `error`.
     bool build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    // Keeps the sources and the texture unit of each sampler, to build the program the first time
+    // `ready` is called: every program built holds a megabyte or so of a software rasteriser's
+    // compiler memory, and a frame uses few of a renderer's variants.
+    void define(std::string name, std::string vertexSource, std::string fragmentSource,
+                std::vector<std::pair<const char*, int>> samplers = {});
+    // Builds a defined program the first time; false if it does not build, with the reason in
+    // `error` the first time, or in the log once.
+    bool ready(std::string& error);
+    bool ready();
     void use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }
 
@@ -37,7 +46,16 @@ public:
     }
 
 private:
+    struct Sources {
+        std::string name;
+        std::string vertex;
+        std::string fragment;
+        std::vector<std::pair<const char*, int>> samplers;
+    };
+
     GLuint id_ = 0;
+    Sources sources_;
+    bool failed_ = false;
     // By the name's address (the names are literals), then by its text.
     mutable std::vector<std::pair<const char*, GLint>> locations_;
 };

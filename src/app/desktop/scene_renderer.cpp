@@ -135,7 +135,6 @@ ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::
     // resolution. One filtered comparison softens an edge across a texel; a wider filter costs
     // its square in reads per pixel (3 by 3 made the top level a quarter slower).
     q.mapSize = levelIndex >= 3 ? 2048 : 1024;
-    q.taps = 0;
     q.radius = levelIndex >= 3 ? 70.0f : 45.0f;
     // Below High the shadows' edges are hard: a software rasteriser reads each texel one by one.
     q.smooth = levelIndex >= 2;
@@ -159,7 +158,7 @@ bool SceneRenderer::create(std::string& error) {
             for (int textured = 0; textured < 2; ++textured) {
                 std::string defines = version;
                 if (v > 0) {
-                    defines += "#define SHADOW_TAPS " + std::to_string(v - 1) + "\n";
+                    defines += "#define SHADOWS\n";
                 }
                 if (glossy) {
                     defines += "#define GLOSSY\n";
@@ -167,35 +166,29 @@ bool SceneRenderer::create(std::string& error) {
                 if (textured) {
                     defines += "#define TEXTURED\n";
                 }
-                GlProgram& program = mesh_[v][glossy][textured];
-                if (!program.build("mesh", (defines + shaders::kMeshVertex).c_str(),
-                                   (defines + shaders::kMeshFragment).c_str(), error)) {
-                    return false;
-                }
-                program.use();
-                program.set("uTexture", 0);
-                program.set("uShadowMap", 1);
+                mesh_[v][glossy][textured].define("mesh", defines + shaders::kMeshVertex,
+                                                  defines + shaders::kMeshFragment, {{"uTexture", 0}, {"uShadowMap", 1}});
             }
         }
     }
-    auto buildSky = [&](GlProgram& program, const std::string& defines) {
-        if (!program.build("sky", (version + defines + shaders::kSkyVertex).c_str(),
-                           (version + defines + shaders::kSkyFragment).c_str(), error)) {
+    auto defineSky = [&](GlProgram& program, const std::string& defines) {
+        program.define("sky", version + defines + shaders::kSkyVertex, version + defines + shaders::kSkyFragment,
+                       {{"uCubeMap", 2}});
+    };
+    defineSky(skyGrid_, "#define GRID\n");
+    defineSky(skyCube_[0], "#define CUBE\n");
+    defineSky(skyCube_[1], "#define CUBE\n#define SUN\n");
+    defineSky(sunDisc_, "#define DISC\n");
+    shadow_.define("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
+    blit_.define("blit", shaders::kBlitVertex, shaders::kBlitFragment, {{"uPicture", 0}});
+    copy_.define("copy", shaders::kBlitVertex, shaders::kCopyFragment, {{"uPicture", 0}});
+    smoothEdges_.define("smooth edges", shaders::kBlitVertex, shaders::kSmoothEdgesFragment, {{"uPicture", 0}});
+    // The programs every frame of a level draws with are built now, so that a shader the driver
+    // refuses is an error at the start; the other variants are built when first drawn with.
+    for (GlProgram* program : {&mesh_[0][0][0], &mesh_[0][0][1], &skyGrid_}) {
+        if (!program->ready(error)) {
             return false;
         }
-        program.use();
-        program.set("uCubeMap", 2);
-        return true;
-    };
-    if (!buildSky(skyGrid_, "#define GRID\n") || !buildSky(skyCube_[0], "#define CUBE\n") ||
-        !buildSky(skyCube_[1], "#define CUBE\n#define SUN\n") || !buildSky(sunDisc_, "#define DISC\n")) {
-        return false;
-    }
-    if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error) ||
-        !blit_.build("blit", shaders::kBlitVertex, shaders::kBlitFragment, error) ||
-        !copy_.build("copy", shaders::kBlitVertex, shaders::kCopyFragment, error) ||
-        !smoothEdges_.build("smooth edges", shaders::kBlitVertex, shaders::kSmoothEdgesFragment, error)) {
-        return false;
     }
     glGenVertexArrays(1, &emptyVao_);
     // A window without a depth buffer (a driver that gave none) always gets a finished picture.
@@ -208,12 +201,6 @@ bool SceneRenderer::create(std::string& error) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                                        std::strstr(renderer, "SwiftShader"));
-    blit_.use();
-    blit_.set("uPicture", 0);
-    copy_.use();
-    copy_.set("uPicture", 0);
-    smoothEdges_.use();
-    smoothEdges_.set("uPicture", 0);
     return true;
 }
 
@@ -253,7 +240,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
 
     ShadowQuality sq = shadowQualityFor(levelIndex, quality);
     Mat4 shadowMatrix;
-    if (frame.camera && shadowLight >= 0 && sq.mapSize > 0) {
+    if (frame.camera && shadowLight >= 0 && sq.mapSize > 0 && shadow_.ready()) {
         targets_.ensureShadow(sq.mapSize);
         targets_.setShadowFilter(sq.smooth);
         drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction, shadowMatrix);
@@ -287,7 +274,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         if (skyFirst) {
             drawSky(frame, projection, count > 0 ? directional[0] : -1, false);
         }
-        drawMeshes(frame, viewProjection, shadowMatrix, shadowLight, sq.taps, directional, count);
+        drawMeshes(frame, viewProjection, shadowMatrix, shadowLight, directional, count);
         if (sky && !skyFirst) {
             drawSky(frame, projection, count > 0 ? directional[0] : -1, true);
         }
@@ -322,12 +309,14 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    GlProgram& pass = quality.edgeSmoothing ? smoothEdges_ : windowSize ? copy_ : blit_;
+    if (!pass.ready()) {
+        return;
+    }
+    pass.use();
     if (quality.edgeSmoothing) {
-        smoothEdges_.use();
-        smoothEdges_.set("uTexel", platform::Vec2{1.0f / static_cast<float>(targets_.width()),
-                                                  1.0f / static_cast<float>(targets_.height())});
-    } else {
-        (windowSize ? copy_ : blit_).use();
+        pass.set("uTexel", platform::Vec2{1.0f / static_cast<float>(targets_.width()),
+                                          1.0f / static_cast<float>(targets_.height())});
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_.picture());
@@ -482,7 +471,10 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
     grid.up = viewAxis(v, 1) * t;
     grid.nearPlane = frame.nearPlane;
     grid.farPlane = frame.farPlane;
-    auto prepare = [&](const GlProgram& program) {
+    auto prepare = [&](GlProgram& program) {
+        if (!program.ready()) {
+            return false;
+        }
         program.use();
         program.set("uRight", grid.right);
         program.set("uUp", grid.up);
@@ -494,6 +486,7 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
         program.set("uSunColor", sunColor);
         program.set("uFogColor", s.fog ? rgb(s.fogColor) : rgb(sky.skyHorizon));
         program.set("uHorizonFog", s.fog ? 0.65f : 0.0f);
+        return true;
     };
     if (behindMeshes) {
         glEnable(GL_DEPTH_TEST);
@@ -506,13 +499,15 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
     glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
     if (cube) {
-        prepare(skyCube_[sunLight >= 0 ? 1 : 0]);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (prepare(skyCube_[sunLight >= 0 ? 1 : 0])) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
         glDepthMask(GL_TRUE);
         return;
     }
+    // Built at the start: always ready.
     prepare(skyGrid_);
     glUniform2i(skyGrid_.location("uGrid"), kSkyColumns, kSkyRows);
     // Drawn before the meshes, the gradient leaves out the cells that the ground hides all over:
@@ -540,9 +535,8 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
         }
     }
     glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(), static_cast<GLsizei>(skyFirsts_.size()));
-    if (sunLight >= 0) {
-        // The disc adds to the gradient; the meshes cover it where they stand in front of it.
-        prepare(sunDisc_);
+    // The disc adds to the gradient; the meshes cover it where they stand in front of it.
+    if (sunLight >= 0 && prepare(sunDisc_)) {
         Mat4 rotation = v;
         rotation.at(0, 3) = rotation.at(1, 3) = rotation.at(2, 3) = 0;
         sunDisc_.set("uSkyViewProjection", projection * rotation);
@@ -607,7 +601,7 @@ void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4
 }
 
 void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection,
-                               const Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count) {
+                               const Mat4& shadowMatrix, int shadowLight, int directional[4], int count) {
     const auto& s = frame.settings;
     Vec3 ambient = linear(s.ambientColor);
     Vec3 directions[kMaxLights];
@@ -631,7 +625,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         fogRange = {far * 0.75f, far};
     }
     // The frame's uniforms, set on each variant the first time it draws this frame.
-    int shadowVariant = shadowLight >= 0 ? std::clamp(taps, 0, kShadowVariants - 2) + 1 : 0;
+    int shadowVariant = shadowLight >= 0 ? 1 : 0;
     bool prepared[kShadowVariants][2][2] = {};
     auto prepare = [&](const GlProgram& p) {
         p.set("uViewProjection", viewProjection);
@@ -671,8 +665,11 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         int glossy = smoothness > 0.25f ? 1 : 0;
         // A plain colour reads no texture: a software rasteriser pays for every read.
         int textured = mat && mat->mainTexture ? 1 : 0;
-        const GlProgram& program = mesh_[variant][glossy][textured];
+        GlProgram& program = mesh_[variant][glossy][textured];
         if (&program != bound) {
+            if (!program.ready()) {
+                return;
+            }
             program.use();
             bound = &program;
             if (!prepared[variant][glossy][textured]) {

@@ -25,7 +25,6 @@ namespace app::desktop {
 // What a quality level means for drawing, beyond the table's own fields.
 struct ShadowQuality {
     int mapSize = 0;       // pixels square; 0: no shadows
-    int taps = 0;          // filter radius in texels: (2 taps + 1)^2 comparisons
     bool smooth = true;    // each comparison filtered across four texels; else hard edges
     float radius = 45;     // m around the camera's view that the map covers
 };
@@ -72,7 +71,7 @@ private:
         int mapSize = 0;
         bool operator==(const StillView&) const = default;
     };
-    static constexpr int kShadowVariants = 4;  // none, then filter radius 0, 1, 2
+    static constexpr int kShadowVariants = 2;  // none, shadowed
 
     void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const platform::Vec3& lightDir,
                        platform::Mat4& shadowMatrix);
@@ -89,12 +88,12 @@ private:
     // The flat tops among the opaque meshes in view, the largest first.
     void collectFloors();
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
-                    const platform::Mat4& shadowMatrix, int shadowLight, int taps, int directional[4], int count);
+                    const platform::Mat4& shadowMatrix, int shadowLight, int directional[4], int count);
 
     GpuResources& resources_;
     std::unique_ptr<platform::RenderFrame> frame_;
     RenderTargets targets_;
-    GlProgram mesh_[kShadowVariants][2][2];  // [shadow filter radius + 1][glossy][textured]
+    GlProgram mesh_[kShadowVariants][2][2];  // [shadowed][glossy][textured]
     GlProgram shadow_;
     GlProgram skyGrid_;
     GlProgram skyCube_[2];  // [sun]

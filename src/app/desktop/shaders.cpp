@@ -8,7 +8,7 @@ namespace app::desktop::shaders {
 // so the fragment multiplies it with the texture as it stands: sqrt(albedo^2 * light) is
 // albedo * sqrt(light), with no squaring or root per pixel. The shader never discards, so the
 // depth test can reject hidden fragments before they are shaded. The front end compiles it once
-// per combination of SHADOW_TAPS (absent: the mesh receives no shadow) and GLOSSY: a software
+// per combination of SHADOWS (absent: the mesh receives no shadow), GLOSSY and TEXTURED: a software
 // rasteriser runs both sides of a branch, so what a mesh does not need is left out of its program
 // instead.
 const char* const kMeshVertex = R"(
@@ -32,7 +32,7 @@ uniform int uShadowLight;
 out vec2 vUv;
 #endif
 out vec3 vLight;
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
 out vec3 vShadow;
 out vec3 vLitLight;
 #endif
@@ -64,7 +64,7 @@ void main() {
             }
         }
     }
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
     // The light's projection is orthographic: no division per fragment. In shadow the main
     // light is left out; half shadowed (a soft edge) lies between the two.
     vShadow = (uShadowMatrix * world).xyz;
@@ -82,7 +82,7 @@ const char* const kMeshFragment = R"(
 in vec2 vUv;
 #endif
 in vec3 vLight;
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
 in vec3 vShadow;
 in vec3 vLitLight;
 #endif
@@ -102,21 +102,11 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;  // the clear part is depth * x + y, clamped: worked out once on the CPU
 out vec4 fragColor;
 
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
 // Outside the map the border compares as lit, so no test is needed to stay inside it.
 float shadowAt() {
     vec3 p = vec3(vShadow.xy, vShadow.z - uShadowTexel * 1.5);
-#if SHADOW_TAPS == 0
     float lit = texture(uShadowMap, p);
-#else
-    float sum = 0.0;
-    for (int y = -SHADOW_TAPS; y <= SHADOW_TAPS; ++y) {
-        for (int x = -SHADOW_TAPS; x <= SHADOW_TAPS; ++x) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-        }
-    }
-    float lit = sum / float((2 * SHADOW_TAPS + 1) * (2 * SHADOW_TAPS + 1));
-#endif
     // Fade out towards the edge of the map, so its end is not a visible line; nothing beyond the
     // far end of the light's box is shadowed.
     vec2 edge = min(p.xy, 1.0 - p.xy);
@@ -131,7 +121,7 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
-#ifdef SHADOW_TAPS
+#ifdef SHADOWS
     float shade = shadowAt();
     vec3 color = base.rgb * mix(vLight, vLitLight, shade) + uEmission;
 #else

@@ -44,11 +44,21 @@ bool pairLess(uint32_t a0, uint32_t b0, uint32_t a1, uint32_t b1) { return a0 !=
 
 Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
+// Bullet's default pools hold 4096 contacts and as many collision algorithms, every one of them
+// written when the pool is made (about 4 MB); a level has a few dozen touching pairs, and past its
+// pool Bullet takes what it needs from the heap.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world_(world),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -141,3 +141,21 @@ TEST_F(WindowTest, TheFrameBenchmarkPlaysTheLevelItIsGiven) {
     EXPECT_EQ(r.output.find("0 Low"), std::string::npos) << "only the quality level asked for is timed";
     EXPECT_EQ(r.output.find(" 0 meshes drawn"), std::string::npos) << r.output;
 }
+
+// The renderer builds most of its shader variants when a frame first needs them: every quality
+// level, shadows and all, draws the real assets without a shader the driver refuses.
+TEST_F(WindowTest, EveryQualityLevelBuildsTheShadersItDrawsWith) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
+    fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
+    Outcome r = run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) +
+                    " 'Game Play' --play 3 --frames 3");
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* level : {"0 Low", "1 Medium", "2 High", "3 Very High"}) {
+        EXPECT_NE(r.output.find(level), std::string::npos) << level << "\n" << r.output;
+    }
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(" 0 meshes drawn"), std::string::npos) << r.output;
+}
