@@ -1,5 +1,6 @@
 #include "app/desktop/gl_program.h"
 
+#include <cstring>
 #include <vector>
 
 namespace app::desktop {
@@ -25,6 +26,22 @@ GLuint compile(GLenum kind, const char* source, std::string& log) {
 }
 
 }  // namespace
+
+GLint GlProgram::location(const char* name) const {
+    for (const auto& [key, where] : locations_) {
+        if (key == name) {
+            return where;
+        }
+    }
+    for (const auto& [key, where] : locations_) {
+        if (std::strcmp(key, name) == 0) {
+            return where;
+        }
+    }
+    GLint where = glGetUniformLocation(id_, name);
+    locations_.emplace_back(name, where);
+    return where;
+}
 
 GlProgram::~GlProgram() {
     if (id_) {
@@ -64,6 +81,7 @@ bool GlProgram::build(const char* name, const char* vertexSource, const char* fr
         glDeleteProgram(id_);
     }
     id_ = program;
+    locations_.clear();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -22,7 +24,9 @@ public:
     void use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }
 
-    GLint location(const char* name) const { return glGetUniformLocation(id_, name); }
+    // Looked up once per name: the renderer sets a dozen uniforms for every mesh it draws, and the
+    // driver finds a name by comparing strings. `name` is a literal: it is kept.
+    GLint location(const char* name) const;
     void set(const char* name, int v) const { glUniform1i(location(name), v); }
     void set(const char* name, float v) const { glUniform1f(location(name), v); }
     void set(const char* name, platform::Vec2 v) const { glUniform2f(location(name), v.x, v.y); }
@@ -34,6 +38,8 @@ public:
 
 private:
     GLuint id_ = 0;
+    // By the name's address (the names are literals), then by its text.
+    mutable std::vector<std::pair<const char*, GLint>> locations_;
 };
 
 }  // namespace app::desktop

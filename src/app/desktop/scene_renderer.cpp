@@ -156,21 +156,26 @@ bool SceneRenderer::create(std::string& error) {
     const std::string version = "#version 330 core\n";
     for (int v = 0; v < kShadowVariants; ++v) {
         for (int glossy = 0; glossy < 2; ++glossy) {
-            std::string defines = version;
-            if (v > 0) {
-                defines += "#define SHADOW_TAPS " + std::to_string(v - 1) + "\n";
+            for (int textured = 0; textured < 2; ++textured) {
+                std::string defines = version;
+                if (v > 0) {
+                    defines += "#define SHADOW_TAPS " + std::to_string(v - 1) + "\n";
+                }
+                if (glossy) {
+                    defines += "#define GLOSSY\n";
+                }
+                if (textured) {
+                    defines += "#define TEXTURED\n";
+                }
+                GlProgram& program = mesh_[v][glossy][textured];
+                if (!program.build("mesh", (defines + shaders::kMeshVertex).c_str(),
+                                   (defines + shaders::kMeshFragment).c_str(), error)) {
+                    return false;
+                }
+                program.use();
+                program.set("uTexture", 0);
+                program.set("uShadowMap", 1);
             }
-            if (glossy) {
-                defines += "#define GLOSSY\n";
-            }
-            GlProgram& program = mesh_[v][glossy];
-            if (!program.build("mesh", (defines + shaders::kMeshVertex).c_str(),
-                               (defines + shaders::kMeshFragment).c_str(), error)) {
-                return false;
-            }
-            program.use();
-            program.set("uTexture", 0);
-            program.set("uShadowMap", 1);
         }
     }
     auto buildSky = [&](GlProgram& program, const std::string& defines) {
@@ -215,6 +220,11 @@ bool SceneRenderer::create(std::string& error) {
 void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight) {
     const auto& quality = frame.quality;
     float scale = std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
+    // A software rasteriser pays more for scaling a smaller picture up to the window (a pass over
+    // every pixel) than it saves in drawing it: it draws at the window's size.
+    if (softwareRasteriser_) {
+        scale = std::max(scale, 1.0f);
+    }
     int w = platform::math::clampToInt(std::lround(static_cast<double>(windowWidth) * scale));
     int h = platform::math::clampToInt(std::lround(static_cast<double>(windowHeight) * scale));
     // Edges are smoothed from the finished picture, so it is drawn off-screen.
@@ -622,12 +632,11 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
     }
     // The frame's uniforms, set on each variant the first time it draws this frame.
     int shadowVariant = shadowLight >= 0 ? std::clamp(taps, 0, kShadowVariants - 2) + 1 : 0;
-    bool prepared[kShadowVariants][2] = {};
+    bool prepared[kShadowVariants][2][2] = {};
     auto prepare = [&](const GlProgram& p) {
         p.set("uViewProjection", viewProjection);
         p.set("uShadowMatrix", shadowMatrix);
         p.set("uCameraPosition", frame.cameraPosition);
-        p.set("uCameraForward", viewAxis(frame.view, 2));
         p.set("uSkyAmbient", ambient * 1.15f);
         p.set("uGroundAmbient", Vec3::scale(ambient, Vec3{0.62f, 0.58f, 0.52f}));
         p.set("uLightCount", count);
@@ -660,19 +669,18 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         // Only glossy materials pay for a highlight.
         int variant = d.receiveShadows ? shadowVariant : 0;
         int glossy = smoothness > 0.25f ? 1 : 0;
-        const GlProgram& program = mesh_[variant][glossy];
+        // A plain colour reads no texture: a software rasteriser pays for every read.
+        int textured = mat && mat->mainTexture ? 1 : 0;
+        const GlProgram& program = mesh_[variant][glossy][textured];
         if (&program != bound) {
             program.use();
             bound = &program;
-            if (!prepared[variant][glossy]) {
+            if (!prepared[variant][glossy][textured]) {
                 prepare(program);
-                prepared[variant][glossy] = true;
+                prepared[variant][glossy][textured] = true;
             }
         }
-        GLuint tex = resources_.white();
-        if (mat && mat->mainTexture) {
-            tex = resources_.texture(mat->mainTexture);
-        }
+        GLuint tex = textured ? resources_.texture(mat->mainTexture) : boundTexture;
         if (tex != boundTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex);

@@ -94,7 +94,7 @@ private:
     GpuResources& resources_;
     std::unique_ptr<platform::RenderFrame> frame_;
     RenderTargets targets_;
-    GlProgram mesh_[kShadowVariants][2];  // [shadow filter radius + 1][glossy]
+    GlProgram mesh_[kShadowVariants][2][2];  // [shadow filter radius + 1][glossy][textured]
     GlProgram shadow_;
     GlProgram skyGrid_;
     GlProgram skyCube_[2];  // [sun]

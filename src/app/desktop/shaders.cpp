@@ -22,15 +22,15 @@ uniform mat4 uShadowMatrix;
 uniform vec4 uUvTransform;
 uniform int uUnlit;
 uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform int uShadowLight;
-out float vDepth;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec3 vLight;
 #ifdef SHADOW_TAPS
 out vec3 vShadow;
@@ -42,15 +42,14 @@ out vec3 vNormal;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 toEye = uCameraPosition - world.xyz;
-    // Fog goes by the depth along the view, which is exact across a triangle however large.
-    vDepth = -dot(toEye, uCameraForward);
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
 #ifdef GLOSSY
-    vToEye = toEye;
+    vToEye = uCameraPosition - world.xyz;
     vNormal = n;
 #endif
+#ifdef TEXTURED
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
     vec3 light = vec3(1.0);
     vec3 shadowed = vec3(0.0);
     if (uUnlit == 0) {
@@ -79,8 +78,9 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in float vDepth;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec3 vLight;
 #ifdef SHADOW_TAPS
 in vec3 vShadow;
@@ -126,7 +126,11 @@ float shadowAt() {
 #endif
 
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTexture, vUv) * uColor;
+#else
+    vec4 base = uColor;
+#endif
 #ifdef SHADOW_TAPS
     float shade = shadowAt();
     vec3 color = base.rgb * mix(vLight, vLitLight, shade) + uEmission;
@@ -145,7 +149,9 @@ void main() {
     // to the root of the linear curve x (3.0371 x + 0.033) / (x (2.9403 x + 0.649) + 0.14), within
     // two steps of 8-bit colour.
     color = clamp((color * (4.1306 * color + 0.2017)) / (color * (4.3027 * color - 0.5571) + 1.0), 0.0, 1.0);
-    float f = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+    // Fog goes by the depth along the view, the 1 / w of the fragment's position: exact across a
+    // triangle however large, and no value to carry from the vertices.
+    float f = clamp(uFog.x / gl_FragCoord.w + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, color, f), base.a);
 }
 )";
