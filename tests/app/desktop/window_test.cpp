@@ -60,6 +60,12 @@ protected:
     fs::path dir;
 };
 
+bool readPicture(const fs::path& file, platform::ImagePixels& image, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::decodePng(bytes, image, error);
+}
+
 // Distinct colours in a rectangle of the picture.
 size_t coloursIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
     std::set<uint32_t> seen;
@@ -82,11 +88,9 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
                      quoted(std::string(NY_FIXTURES) + "/desktop/drive.txt") + " --screenshot " +
                      quoted(shot.string()) + " --at 1.0"));
     ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::ImagePixels image;
     std::string error;
-    ASSERT_TRUE(platform::decodePng(bytes, image, error)) << error;
+    ASSERT_TRUE(readPicture(shot, image, error)) << error;
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
     // A lit, textured, fogged scene has thousands of colours; a cleared or broken frame a handful.
@@ -113,11 +117,9 @@ TEST_F(WindowTest, ASkyCubeOfATextureAlreadyOnTheGpuShowsThatPicture) {
     Outcome r = run("xvfb-run -a -s '-screen 0 640x360x24' " +
                     game("--scene 'Sky Cube' --windowed 640x360 --screenshot " + quoted(shot.string()) + " --at 0.1"));
     ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::ImagePixels image;
     std::string error;
-    ASSERT_TRUE(platform::decodePng(bytes, image, error)) << error;
+    ASSERT_TRUE(readPicture(shot, image, error)) << error;
     ASSERT_EQ(image.width, 640);
     size_t yellow = 0;
     size_t dark = 0;
