@@ -3,6 +3,10 @@
 namespace app::desktop {
 
 bool FontFace::load(std::vector<uint8_t> bytes, int id) {
+    return load(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), id);
+}
+
+bool FontFace::load(std::shared_ptr<const std::vector<uint8_t>> bytes, int id) {
     if (!font_.load(std::move(bytes))) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace app::desktop {
 // One TrueType font ready for layout: metrics in font units and the glyphs by character.
 class FontFace {
 public:
-    // False when the bytes are not a readable font.
+    // False when the bytes are not a readable font. The face keeps the bytes it is given; shared
+    // ones (a font asset's) are not copied.
+    bool load(std::shared_ptr<const std::vector<uint8_t>> bytes, int id);
     bool load(std::vector<uint8_t> bytes, int id);
 
     int id() const { return id_; }

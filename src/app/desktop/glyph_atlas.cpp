@@ -11,13 +11,14 @@ GlyphAtlas::~GlyphAtlas() {
     }
 }
 
-void GlyphAtlas::create(int size) {
-    size_ = size;
-    pixels_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+GlyphAtlas::GlyphAtlas(int width, int maxHeight)
+    : width_(std::max(width, 1)), height_(std::clamp(kFirstHeight, 1, std::max(maxHeight, 1))),
+      maxHeight_(std::max(maxHeight, 1)), pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
+      dirtyMinY_(height_) {}
+
+void GlyphAtlas::create() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -25,8 +26,35 @@ void GlyphAtlas::create(int size) {
     // Coverage becomes alpha over white, so glyphs and sprites share one shader.
     GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    dirtyMinY_ = size;
+    specifyTexture();
+}
+
+void GlyphAtlas::specifyTexture() {
+    if (!texture_) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    dirtyMinY_ = height_;
     dirtyMaxY_ = 0;
+}
+
+bool GlyphAtlas::grow() {
+    if (height_ >= maxHeight_) {
+        return false;
+    }
+    int grown = std::min(height_ * 2, maxHeight_);
+    // Rows keep their place, so only the vertical texture coordinates shrink.
+    float k = static_cast<float>(height_) / static_cast<float>(grown);
+    for (auto& [key, g] : glyphs_) {
+        g.v0 *= k;
+        g.v1 *= k;
+    }
+    height_ = grown;
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    specifyTexture();
+    return true;
 }
 
 void GlyphAtlas::reset() {
@@ -36,19 +64,19 @@ void GlyphAtlas::reset() {
     penY_ = 1;
     rowHeight_ = 0;
     dirtyMinY_ = 0;
-    dirtyMaxY_ = size_;
+    dirtyMaxY_ = height_;
 }
 
 bool GlyphAtlas::place(int w, int h, int& x, int& y) {
-    if (w + 2 > size_ || h + 2 > size_) {
+    if (w + 2 > width_ || h + 2 > height_) {
         return false;
     }
-    if (penX_ + w + 1 > size_) {
+    if (penX_ + w + 1 > width_) {
         penX_ = 1;
         penY_ += rowHeight_ + 1;
         rowHeight_ = 0;
     }
-    if (penY_ + h + 1 > size_) {
+    if (penY_ + h + 1 > height_) {
         return false;
     }
     x = penX_;
@@ -71,25 +99,32 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontFace& face, int glyph, floa
     face.font().glyphBox(glyph, scale, g.x0, g.y0, g.x1, g.y1);
     int w = g.x1 - g.x0;
     int h = g.y1 - g.y0;
-    if (w > 0 && h > 0 && texture_) {
+    if (w > 0 && h > 0) {
         int x = 0;
         int y = 0;
         if (!place(w, h, x, y)) {
             if (beforeClear_) {
                 beforeClear_();
             }
-            reset();
-            if (!place(w, h, x, y)) {
-                return glyphs_[key] = g;
+            bool placed = false;
+            while (!placed && grow()) {
+                placed = place(w, h, x, y);
+            }
+            if (!placed) {
+                reset();
+                if (!place(w, h, x, y)) {
+                    return glyphs_[key] = g;
+                }
             }
         }
-        face.font().render(glyph, scale, &pixels_[static_cast<size_t>(y) * static_cast<size_t>(size_) + static_cast<size_t>(x)],
-                           w, h, size_);
-        float inv = 1.0f / static_cast<float>(size_);
-        g.u0 = static_cast<float>(x) * inv;
-        g.v0 = static_cast<float>(y) * inv;
-        g.u1 = static_cast<float>(x + w) * inv;
-        g.v1 = static_cast<float>(y + h) * inv;
+        face.font().render(glyph, scale, &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)],
+                           w, h, width_);
+        float invW = 1.0f / static_cast<float>(width_);
+        float invH = 1.0f / static_cast<float>(height_);
+        g.u0 = static_cast<float>(x) * invW;
+        g.v0 = static_cast<float>(y) * invH;
+        g.u1 = static_cast<float>(x + w) * invW;
+        g.v1 = static_cast<float>(y + h) * invH;
         g.empty = false;
         dirtyMinY_ = std::min(dirtyMinY_, y);
         dirtyMaxY_ = std::max(dirtyMaxY_, y + h);
@@ -103,9 +138,9 @@ void GlyphAtlas::upload() {
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, size_, dirtyMaxY_ - dirtyMinY_, GL_RED, GL_UNSIGNED_BYTE,
-                    &pixels_[static_cast<size_t>(dirtyMinY_) * static_cast<size_t>(size_)]);
-    dirtyMinY_ = size_;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, GL_RED, GL_UNSIGNED_BYTE,
+                    &pixels_[static_cast<size_t>(dirtyMinY_) * static_cast<size_t>(width_)]);
+    dirtyMinY_ = height_;
     dirtyMaxY_ = 0;
 }
 

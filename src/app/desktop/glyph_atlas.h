@@ -12,7 +12,8 @@
 namespace app::desktop {
 
 // Glyphs rasterised on first use at the exact pixel size they are drawn at (so text stays crisp),
-// packed in rows into one coverage texture.
+// packed in rows into one coverage texture. The texture starts a few rows high and doubles its
+// height as rows fill, so a screen with little text keeps a small atlas in memory and on the GPU.
 class GlyphAtlas {
 public:
     struct Glyph {
@@ -21,27 +22,39 @@ public:
         bool empty = true;                     // nothing to draw (a blank)
     };
 
-    GlyphAtlas() = default;
+    // `width` pixels wide, growing up to `maxHeight` rows; the GPU texture is made by create().
+    explicit GlyphAtlas(int width = 2048, int maxHeight = 2048);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    void create(int size = 2048);
+    void create();
     // The glyph at `pixels` pixels per em (rounded to whole pixels, 1 to 400).
     const Glyph& glyph(const FontFace& face, int glyph, float pixels);
     // Sends the glyphs added since the last call to the texture.
     void upload();
     GLuint texture() const { return texture_; }
-    // Called when the atlas is full, just before it is cleared for new glyphs: whatever still
-    // draws the old ones must be drawn now.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Coverage, `width()` bytes a row, `height()` rows.
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Called when the atlas is full, just before it grows or is cleared for new glyphs: whatever
+    // still draws with the glyphs' old texture coordinates must be drawn now.
     void onFull(std::function<void()> beforeClear) { beforeClear_ = std::move(beforeClear); }
 
 private:
+    static constexpr int kFirstHeight = 128;
+
     bool place(int w, int h, int& x, int& y);
+    // Doubles the height, keeping every glyph where it is; false at the largest height.
+    bool grow();
     void reset();
+    void specifyTexture();
 
     GLuint texture_ = 0;
-    int size_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int maxHeight_ = 0;
     std::vector<uint8_t> pixels_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     int penX_ = 1;

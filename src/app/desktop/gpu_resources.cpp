@@ -151,21 +151,29 @@ const GpuMesh& GpuResources::mesh(const platform::MeshRenderer& renderer) {
 }
 
 GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) {
-    if (!texture || !validImage(texture->image)) {
+    if (!texture) {
+        return white_;
+    }
+    auto found = textures_.find(texture.get());
+    if (found != textures_.end() && found->second.id && !found->second.owner.expired()) {
+        return found->second.id;
+    }
+    if (!validImage(texture->image)) {
         return white_;
     }
     auto& slot = textures_[texture.get()];
-    if (slot.owner.expired() || slot.id == 0) {
-        if (slot.id) {
-            glDeleteTextures(1, &slot.id);
-        }
-        const auto& img = texture->image;
-        bool linear = texture->filter == platform::TextureFilter::Linear;
-        slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat,
-                              linear, texture->mipmaps, smoothMinFilter());
-        slot.owner = texture;
-        slot.smoothMipmaps = linear && texture->mipmaps;
+    if (slot.id) {
+        glDeleteTextures(1, &slot.id);
     }
+    auto& img = texture->image;
+    bool linear = texture->filter == platform::TextureFilter::Linear;
+    slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat, linear,
+                          texture->mipmaps, smoothMinFilter());
+    slot.owner = texture;
+    slot.smoothMipmaps = linear && texture->mipmaps;
+    // The GPU copy is the one drawn from from now on: the pixels are let go of (a cube map that
+    // wants them later reads them back), the size stays for whoever asks.
+    std::vector<uint8_t>().swap(img.rgba);
     return slot.id;
 }
 
@@ -201,18 +209,41 @@ GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
     return slot.id;
 }
 
+const uint8_t* GpuResources::pixels(const platform::Texture& texture, std::vector<uint8_t>& readBack) const {
+    if (validImage(texture.image)) {
+        return texture.image.rgba.data();
+    }
+    auto found = textures_.find(&texture);
+    if (found == textures_.end() || !found->second.id || texture.image.width <= 0 || texture.image.height <= 0) {
+        return nullptr;
+    }
+    readBack.resize(static_cast<size_t>(texture.image.width) * static_cast<size_t>(texture.image.height) * 4);
+    glBindTexture(GL_TEXTURE_2D, found->second.id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
+    return readBack.data();
+}
+
 GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces) {
     std::array<const void*, 6> key{};
     for (size_t i = 0; i < 6; ++i) {
-        if (!faces[i] || !validImage(faces[i]->image)) {
+        if (!faces[i]) {
             return 0;
         }
         key[i] = faces[i].get();
     }
-    auto& slot = cubes_[key];
-    if (slot.id && !slot.owner.expired()) {
-        return slot.id;
+    if (auto found = cubes_.find(key); found != cubes_.end() && found->second.id && !found->second.owner.expired()) {
+        return found->second.id;
     }
+    std::array<std::vector<uint8_t>, 6> readBack;
+    std::array<const uint8_t*, 6> rgba{};
+    for (size_t i = 0; i < 6; ++i) {
+        rgba[i] = pixels(*faces[i], readBack[i]);
+        if (!rgba[i]) {
+            return 0;
+        }
+    }
+    auto& slot = cubes_[key];
     if (slot.id) {
         glDeleteTextures(1, &slot.id);
     }
@@ -222,7 +253,7 @@ GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>
     for (size_t i = 0; i < 6; ++i) {
         const auto& img = faces[i]->image;
         glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, img.width, img.height, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+                     GL_RGBA, GL_UNSIGNED_BYTE, rgba[i]);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

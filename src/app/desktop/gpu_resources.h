@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -66,6 +67,9 @@ private:
     using ShapeKey = std::tuple<int, float, float, float, int, float>;
     static constexpr size_t kMaxShapes = 1024;
 
+    // A texture's pixels: its own, or read back into `readBack` from its GPU copy once they were
+    // let go of; null when it has neither.
+    const uint8_t* pixels(const platform::Texture& texture, std::vector<uint8_t>& readBack) const;
     GLint smoothMinFilter() const { return mipmapBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
     static GpuMesh upload(const platform::Mesh& mesh);
     static void release(GpuMesh& mesh);

@@ -18,8 +18,9 @@ public:
     StbFont(const StbFont&) = delete;
     StbFont& operator=(const StbFont&) = delete;
 
-    // Keeps the bytes. False when they are not a font stb_truetype can read.
-    bool load(std::vector<uint8_t> bytes);
+    // Keeps the bytes (shared with whoever else holds them). False when they are not a font
+    // stb_truetype can read.
+    bool load(std::shared_ptr<const std::vector<uint8_t>> bytes);
 
     float scaleForPixelHeight(float pixels) const;  // font units to pixels for an em of `pixels`
     // Font units above and below the baseline (descent is negative) and between lines.

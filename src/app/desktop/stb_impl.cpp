@@ -24,19 +24,19 @@ bool stbWritePng(const std::string& file, int width, int height, const uint8_t* 
 }
 
 struct StbFont::Impl {
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
     stbtt_fontinfo info{};
 };
 
 StbFont::StbFont() : impl_(std::make_unique<Impl>()) {}
 StbFont::~StbFont() = default;
 
-bool StbFont::load(std::vector<uint8_t> bytes) {
+bool StbFont::load(std::shared_ptr<const std::vector<uint8_t>> bytes) {
     impl_->bytes = std::move(bytes);
-    const unsigned char* data = impl_->bytes.data();
-    if (impl_->bytes.size() < 12) {
+    if (!impl_->bytes || impl_->bytes->size() < 12) {
         return false;
     }
+    const unsigned char* data = impl_->bytes->data();
     int offset = stbtt_GetFontOffsetForIndex(data, 0);
     return offset >= 0 && stbtt_InitFont(&impl_->info, data, offset) != 0;
 }

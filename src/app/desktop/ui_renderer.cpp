@@ -9,7 +9,9 @@
 
 #include "app/desktop/shaders.h"
 #include "app/desktop/text_layout.h"
+#include "platform/core/asset.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_system.h"
 
@@ -67,17 +69,43 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     atlas_.onFull([this] { submit(); });
 
     // The game ships its font; an assets folder without one (a level author's, a test's) falls
-    // back to the system's copy of the same font.
+    // back to the system's copy of the same font. The shipped files are the font assets the labels
+    // name, so both share one copy of the bytes.
     std::filesystem::path fonts = std::filesystem::path(assetsDir) / "fonts";
-    std::vector<uint8_t> bytes;
+    auto read = [&](const std::filesystem::path& folder, const char* name) -> std::shared_ptr<const std::vector<uint8_t>> {
+        std::error_code ec;
+        std::string why;
+        auto asset = std::dynamic_pointer_cast<platform::Font>(
+            platform::loadAsset(platform::Font::kAssetKind, std::string("fonts/") + name, why));
+        if (folder == fonts && asset && std::filesystem::equivalent(asset->file, folder / name, ec)) {
+            return {asset, &asset->bytes};
+        }
+        std::vector<uint8_t> bytes;
+        return readFile(folder / name, bytes) ? std::make_shared<const std::vector<uint8_t>>(std::move(bytes)) : nullptr;
+    };
     for (const std::filesystem::path& folder : {fonts, std::filesystem::path(kSystemFonts)}) {
-        if (readFile(folder / "DejaVuSans.ttf", bytes) && regular_.load(bytes, 1)) {
-            haveBold_ = readFile(folder / "DejaVuSans-Bold.ttf", bytes) && bold_.load(bytes, 2);
+        if (regular_.load(read(folder, "DejaVuSans.ttf"), 1)) {
+            regularFile_ = folder / "DejaVuSans.ttf";
+            haveBold_ = bold_.load(read(folder, "DejaVuSans-Bold.ttf"), 2);
+            if (haveBold_) {
+                boldFile_ = folder / "DejaVuSans-Bold.ttf";
+            }
             return true;
         }
     }
     error = "the default font " + (fonts / "DejaVuSans.ttf").string() + " could not be read";
     return false;
+}
+
+const FontFace* UiRenderer::defaultFaceOf(const std::filesystem::path& file) const {
+    std::error_code ec;
+    if (!regularFile_.empty() && std::filesystem::equivalent(file, regularFile_, ec)) {
+        return &regular_;
+    }
+    if (!boldFile_.empty() && std::filesystem::equivalent(file, boldFile_, ec)) {
+        return &bold_;
+    }
+    return nullptr;
 }
 
 const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold) {
@@ -90,27 +118,37 @@ const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bo
     if (f.owner.expired() || !f.regular) {
         f = {};
         f.owner = font;
-        auto regular = std::make_unique<FontFace>();
-        if (regular->load(font->bytes, nextFaceId_++)) {
-            f.regular = std::move(regular);
+        if (const FontFace* shared = defaultFaceOf(font->file)) {
+            f.regular = shared;
+        } else {
+            auto regular = std::make_unique<FontFace>();
+            if (regular->load(std::shared_ptr<const std::vector<uint8_t>>(font, &font->bytes), nextFaceId_++)) {
+                f.ownRegular = std::move(regular);
+                f.regular = f.ownRegular.get();
+            }
         }
         // The bold cut of a font sits beside it as NAME-Bold.ttf.
-        auto boldFile = font->file;
-        boldFile.replace_filename(font->file.stem().string() + "-Bold" + font->file.extension().string());
-        std::vector<uint8_t> bytes;
-        auto boldFace = std::make_unique<FontFace>();
-        if (!font->file.empty() && readFile(boldFile, bytes) && boldFace->load(bytes, nextFaceId_++)) {
-            f.bold = std::move(boldFace);
+        if (!font->file.empty()) {
+            auto boldFile = font->file;
+            boldFile.replace_filename(font->file.stem().string() + "-Bold" + font->file.extension().string());
+            std::vector<uint8_t> bytes;
+            auto boldFace = std::make_unique<FontFace>();
+            if (const FontFace* shared = defaultFaceOf(boldFile)) {
+                f.bold = shared;
+            } else if (readFile(boldFile, bytes) && boldFace->load(std::move(bytes), nextFaceId_++)) {
+                f.ownBold = std::move(boldFace);
+                f.bold = f.ownBold.get();
+            }
         }
     }
     if (!f.regular) {
         return face(nullptr, bold, fauxBold);
     }
     if (bold && f.bold) {
-        return f.bold.get();
+        return f.bold;
     }
     fauxBold = bold;
-    return f.regular.get();
+    return f.regular;
 }
 
 void UiRenderer::begin(int screenWidth, int screenHeight) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,8 +51,10 @@ private:
     };
     struct Faces {
         std::weak_ptr<const void> owner;
-        std::unique_ptr<FontFace> regular;
-        std::unique_ptr<FontFace> bold;
+        std::unique_ptr<FontFace> ownRegular;
+        std::unique_ptr<FontFace> ownBold;
+        const FontFace* regular = nullptr;
+        const FontFace* bold = nullptr;
     };
 
     // The colour that a sprite has all over inside its border (the middle of a rounded panel),
@@ -63,6 +66,9 @@ private:
     // in window pixels).
     void glyphs(const TextBlock& block, platform::Vec2 origin, platform::Vec2 ax, platform::Vec2 ay, bool fauxBold);
     const FontFace* face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold);
+    // The default face read from `file`, if there is one: a label's font file that is one of the
+    // default ones shares its face (and its glyphs in the atlas) instead of another copy.
+    const FontFace* defaultFaceOf(const std::filesystem::path& file) const;
     void useTexture(GLuint texture);
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
     // Closes the batch of the current texture.
@@ -80,6 +86,8 @@ private:
     GlyphAtlas atlas_;
     FontFace regular_;
     FontFace bold_;
+    std::filesystem::path regularFile_;
+    std::filesystem::path boldFile_;
     bool haveBold_ = false;
     int nextFaceId_ = 3;
     std::map<const void*, Faces> faces_;

@@ -127,6 +127,8 @@ std::shared_ptr<Font> loadFontFile(const std::string& path, std::string& error) 
     if (!readAssetFile(path, f->bytes, error)) {
         return nullptr;
     }
+    // Kept for as long as the game runs: no spare capacity from reading it in.
+    f->bytes.shrink_to_fit();
     f->file = std::filesystem::path(assetsRoot()) / path;
     return f;
 }

@@ -60,6 +60,12 @@ protected:
     fs::path dir;
 };
 
+bool readPicture(const fs::path& file, platform::ImagePixels& image, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::decodePng(bytes, image, error);
+}
+
 // Distinct colours in a rectangle of the picture.
 size_t coloursIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
     std::set<uint32_t> seen;
@@ -82,11 +88,9 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
                      quoted(std::string(NY_FIXTURES) + "/desktop/drive.txt") + " --screenshot " +
                      quoted(shot.string()) + " --at 1.0"));
     ASSERT_EQ(r.status, 0) << r.output;
-    std::ifstream in(shot, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     platform::ImagePixels image;
     std::string error;
-    ASSERT_TRUE(platform::decodePng(bytes, image, error)) << error;
+    ASSERT_TRUE(readPicture(shot, image, error)) << error;
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
     // A lit, textured, fogged scene has thousands of colours; a cleared or broken frame a handful.
@@ -101,6 +105,33 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
         }
     }
     EXPECT_GT(white, 300u) << "the timer label is missing";
+}
+
+// The crate's texture reaches the GPU first, which lets go of its pixels; the sky's cube map made
+// from the same picture afterwards must still show it.
+TEST_F(WindowTest, ASkyCubeOfATextureAlreadyOnTheGpuShowsThatPicture) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    fs::path shot = dir / "sky.png";
+    Outcome r = run("xvfb-run -a -s '-screen 0 640x360x24' " +
+                    game("--scene 'Sky Cube' --windowed 640x360 --screenshot " + quoted(shot.string()) + " --at 0.1"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    platform::ImagePixels image;
+    std::string error;
+    ASSERT_TRUE(readPicture(shot, image, error)) << error;
+    ASSERT_EQ(image.width, 640);
+    size_t yellow = 0;
+    size_t dark = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+            yellow += p[0] > 200 && p[1] > 140 && p[2] < 90;
+            dark += p[0] < 60 && p[1] < 60 && p[2] < 60;
+        }
+    }
+    EXPECT_GT(yellow, 2000u) << "the sky shows no yellow band of the stripes";
+    EXPECT_GT(dark, 2000u) << "the sky shows no dark band of the stripes";
 }
 
 TEST_F(WindowTest, ScreenshotTimeRunsOnWhileTheGameIsPaused) {
