@@ -124,7 +124,8 @@ bool Game::loadAssets(std::string& error) {
     platform::scene::applyProjectSettings(world_, project);
     std::vector<platform::QualitySettings::Level> levels;
     for (const auto& q : project.qualityLevels) {
-        levels.push_back({q.name, q.shadows, q.antiAliasing, q.resolutionScale, q.drawDistance, q.edgeSmoothing});
+        levels.push_back(
+            {q.name, q.shadows, q.antiAliasing, q.resolutionScale, q.drawDistance, q.edgeSmoothing, q.plainShading});
     }
     if (!levels.empty()) {
         platform::QualitySettings::setLevels(std::move(levels));

@@ -18,10 +18,9 @@ struct Vertex {
     float uv[2];
 };
 
-// Smooth mipmapped textures take `smoothMinFilter` (trilinear, or its levels unblended below High:
-// see setMipmapBlend); no anisotropy, as software rasterisers pay for every extra sample.
-GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps,
-                   GLint smoothMinFilter = GL_LINEAR_MIPMAP_LINEAR) {
+// Smooth mipmapped textures are trilinear until the filtering says otherwise (see setFiltering); no
+// anisotropy, as software rasterisers pay for every extra sample.
+GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear, bool mipmaps) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -33,7 +32,7 @@ GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? smoothMinFilter : GL_NEAREST_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
@@ -167,28 +166,46 @@ GLuint GpuResources::texture(const std::shared_ptr<platform::Texture>& texture) 
     }
     auto& img = texture->image;
     bool linear = texture->filter == platform::TextureFilter::Linear;
-    slot.id = makeTexture(img.width, img.height, img.rgba.data(), texture->wrap == platform::TextureWrap::Repeat, linear,
-                          texture->mipmaps, smoothMinFilter());
+    bool repeat = texture->wrap == platform::TextureWrap::Repeat;
+    slot.id = makeTexture(img.width, img.height, img.rgba.data(), repeat, linear, texture->mipmaps);
     slot.owner = texture;
     slot.smoothMipmaps = linear && texture->mipmaps;
+    slot.tiled = repeat;
+    applyFilters(slot);
     // The GPU copy is the one drawn from from now on: the pixels are let go of (a cube map that
     // wants them later reads them back), the size stays for whoever asks.
     std::vector<uint8_t>().swap(img.rgba);
     return slot.id;
 }
 
-void GpuResources::setMipmapBlend(bool on) {
-    if (on == mipmapBlend_) {
+void GpuResources::setFiltering(Filtering filtering) {
+    if (filtering == filtering_) {
         return;
     }
-    mipmapBlend_ = on;
+    filtering_ = filtering;
     for (auto* table : {&textures_, &sprites_}) {
-        for (auto& [key, slot] : *table) {
-            if (slot.id && slot.smoothMipmaps) {
-                glBindTexture(GL_TEXTURE_2D, slot.id);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smoothMinFilter());
-            }
+        for (const auto& [key, slot] : *table) {
+            applyFilters(slot);
         }
+    }
+}
+
+GLint GpuResources::minFilter(bool tiled) const {
+    if (filtering_ == Filtering::Texels && tiled) {
+        return GL_NEAREST_MIPMAP_NEAREST;
+    }
+    return filtering_ == Filtering::Blended ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+GLint GpuResources::magFilter(bool tiled) const {
+    return filtering_ == Filtering::Texels && tiled ? GL_NEAREST : GL_LINEAR;
+}
+
+void GpuResources::applyFilters(const Owned& slot) const {
+    if (slot.id && slot.smoothMipmaps) {
+        glBindTexture(GL_TEXTURE_2D, slot.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter(slot.tiled));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter(slot.tiled));
     }
 }
 
@@ -202,9 +219,10 @@ GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
         if (slot.id) {
             glDeleteTextures(1, &slot.id);
         }
-        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true, smoothMinFilter());
+        slot.id = makeTexture(sprite->width, sprite->height, sprite->pixels.data(), false, true, true);
         slot.owner = sprite;
         slot.smoothMipmaps = true;
+        applyFilters(slot);
     }
     return slot.id;
 }

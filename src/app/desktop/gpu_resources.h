@@ -48,9 +48,12 @@ public:
     // A cube map of six face textures (+x, -x, +y, -y, +z, -z); 0 when a face is missing.
     GLuint cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces);
     GLuint white() const { return white_; }
-    // Smooth mipmapped textures and sprites blend two mipmap levels (true) or use the nearest one: a
-    // software rasteriser pays nearly twice for the blend.
-    void setMipmapBlend(bool on);
+    // How smooth mipmapped textures and sprites are read: blending two mipmap levels, or filtered
+    // within the nearest one (a software rasteriser pays nearly twice for the blend); `Texels`
+    // reads the nearest texel of the nearest level from tiled textures (repeating ones: the ground,
+    // the roads), and reads the others and the sprites as `OneLevel`.
+    enum class Filtering { Texels, OneLevel, Blended };
+    void setFiltering(Filtering filtering);
     // Frees the copies of assets that no longer exist.
     void collect();
 
@@ -59,6 +62,7 @@ private:
         std::weak_ptr<const void> owner;
         GLuint id = 0;
         bool smoothMipmaps = false;
+        bool tiled = false;  // repeats
     };
     struct OwnedMesh {
         std::weak_ptr<const void> owner;
@@ -70,7 +74,10 @@ private:
     // A texture's pixels: its own, or read back into `readBack` from its GPU copy once they were
     // let go of; null when it has neither.
     const uint8_t* pixels(const platform::Texture& texture, std::vector<uint8_t>& readBack) const;
-    GLint smoothMinFilter() const { return mipmapBlend_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST; }
+    // The filters of a smooth mipmapped texture or sprite under the current filtering.
+    GLint minFilter(bool tiled) const;
+    GLint magFilter(bool tiled) const;
+    void applyFilters(const Owned& slot) const;
     static GpuMesh upload(const platform::Mesh& mesh);
     static void release(GpuMesh& mesh);
 
@@ -80,7 +87,7 @@ private:
     std::unordered_map<const void*, Owned> sprites_;
     std::map<std::array<const void*, 6>, Owned> cubes_;
     GLuint white_ = 0;
-    bool mipmapBlend_ = true;
+    Filtering filtering_ = Filtering::Blended;
 };
 
 }  // namespace app::desktop

@@ -153,23 +153,16 @@ void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windo
 
 bool SceneRenderer::create(std::string& error) {
     const std::string version = "#version 330 core\n";
-    for (int v = 0; v < kShadowVariants; ++v) {
-        for (int glossy = 0; glossy < 2; ++glossy) {
-            for (int textured = 0; textured < 2; ++textured) {
-                std::string defines = version;
-                if (v > 0) {
-                    defines += "#define SHADOWS\n";
-                }
-                if (glossy) {
-                    defines += "#define GLOSSY\n";
-                }
-                if (textured) {
-                    defines += "#define TEXTURED\n";
-                }
-                mesh_[v][glossy][textured].define("mesh", defines + shaders::kMeshVertex,
-                                                  defines + shaders::kMeshFragment, {{"uTexture", 0}, {"uShadowMap", 1}});
+    for (int bits = 0; bits < kMeshVariants; ++bits) {
+        std::string defines = version;
+        for (auto [bit, name] : {std::pair{kShadowed, "SHADOWS"}, {kGlossy, "GLOSSY"}, {kTextured, "TEXTURED"},
+                                 {kFogged, "FOG"}}) {
+            if (bits & bit) {
+                defines += std::string("#define ") + name + "\n";
             }
         }
+        mesh_[bits].define("mesh", defines + shaders::kMeshVertex, defines + shaders::kMeshFragment,
+                           {{"uTexture", 0}, {"uShadowMap", 1}});
     }
     auto defineSky = [&](GlProgram& program, const std::string& defines) {
         program.define("sky", version + defines + shaders::kSkyVertex, version + defines + shaders::kSkyFragment,
@@ -185,7 +178,7 @@ bool SceneRenderer::create(std::string& error) {
     smoothEdges_.define("smooth edges", shaders::kBlitVertex, shaders::kSmoothEdgesFragment, {{"uPicture", 0}});
     // The programs every frame of a level draws with are built now, so that a shader the driver
     // refuses is an error at the start; the other variants are built when first drawn with.
-    for (GlProgram* program : {&mesh_[0][0][0], &mesh_[0][0][1], &skyGrid_}) {
+    for (GlProgram* program : {&mesh_[kFogged], &mesh_[kFogged | kTextured], &skyGrid_}) {
         if (!program->ready(error)) {
             return false;
         }
@@ -218,7 +211,9 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     targets_.ensureView(w, h, quality.antiAliasing,
                         windowDepth_ && w == windowWidth && h == windowHeight && !quality.edgeSmoothing);
     // Below High, the road and ground's mipmap levels switch without blending.
-    resources_.setMipmapBlend(levelIndex >= 2);
+    resources_.setFiltering(quality.plainShading ? GpuResources::Filtering::Texels
+                            : levelIndex >= 2   ? GpuResources::Filtering::Blended
+                                                : GpuResources::Filtering::OneLevel);
 
     // Directional lights, the brightest first; the first that casts shadows is the main light.
     int directional[kMaxLights] = {};
@@ -625,8 +620,8 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         fogRange = {far * 0.75f, far};
     }
     // The frame's uniforms, set on each variant the first time it draws this frame.
-    int shadowVariant = shadowLight >= 0 ? 1 : 0;
-    bool prepared[kShadowVariants][2][2] = {};
+    int frameBits = (shadowLight >= 0 ? kShadowed : 0) | (frame.quality.plainShading ? 0 : kFogged);
+    bool prepared[kMeshVariants] = {};
     auto prepare = [&](const GlProgram& p) {
         p.set("uViewProjection", viewProjection);
         p.set("uShadowMatrix", shadowMatrix);
@@ -660,21 +655,21 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         const platform::MeshDraw& d = *item.draw;
         const platform::Material* mat = d.material;
         float smoothness = mat ? platform::math::clamp01(mat->smoothness) : 0.3f;
-        // Only glossy materials pay for a highlight.
-        int variant = d.receiveShadows ? shadowVariant : 0;
-        int glossy = smoothness > 0.25f ? 1 : 0;
-        // A plain colour reads no texture: a software rasteriser pays for every read.
-        int textured = mat && mat->mainTexture ? 1 : 0;
-        GlProgram& program = mesh_[variant][glossy][textured];
+        bool textured = mat && mat->mainTexture;
+        // Only glossy materials pay for a highlight, and a plain colour reads no texture: a software
+        // rasteriser pays for every read.
+        int bits = (d.receiveShadows ? frameBits : frameBits & ~kShadowed) | (smoothness > 0.25f ? kGlossy : 0) |
+                   (textured ? kTextured : 0);
+        GlProgram& program = mesh_[bits];
         if (&program != bound) {
             if (!program.ready()) {
                 return;
             }
             program.use();
             bound = &program;
-            if (!prepared[variant][glossy][textured]) {
+            if (!prepared[bits]) {
                 prepare(program);
-                prepared[variant][glossy][textured] = true;
+                prepared[bits] = true;
             }
         }
         GLuint tex = textured ? resources_.texture(mat->mainTexture) : boundTexture;

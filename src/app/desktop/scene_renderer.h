@@ -71,7 +71,12 @@ private:
         int mapSize = 0;
         bool operator==(const StillView&) const = default;
     };
-    static constexpr int kShadowVariants = 2;  // none, shadowed
+    // The mesh programs, one for each combination of what a mesh needs, a bit each.
+    static constexpr int kShadowed = 1;
+    static constexpr int kGlossy = 2;
+    static constexpr int kTextured = 4;
+    static constexpr int kFogged = 8;
+    static constexpr int kMeshVariants = 16;
 
     void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const platform::Vec3& lightDir,
                        platform::Mat4& shadowMatrix);
@@ -93,7 +98,7 @@ private:
     GpuResources& resources_;
     std::unique_ptr<platform::RenderFrame> frame_;
     RenderTargets targets_;
-    GlProgram mesh_[kShadowVariants][2][2];  // [shadowed][glossy][textured]
+    GlProgram mesh_[kMeshVariants];
     GlProgram shadow_;
     GlProgram skyGrid_;
     GlProgram skyCube_[2];  // [sun]

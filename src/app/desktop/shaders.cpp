@@ -8,9 +8,9 @@ namespace app::desktop::shaders {
 // so the fragment multiplies it with the texture as it stands: sqrt(albedo^2 * light) is
 // albedo * sqrt(light), with no squaring or root per pixel. The shader never discards, so the
 // depth test can reject hidden fragments before they are shaded. The front end compiles it once
-// per combination of SHADOWS (absent: the mesh receives no shadow), GLOSSY and TEXTURED: a software
-// rasteriser runs both sides of a branch, so what a mesh does not need is left out of its program
-// instead.
+// per combination of SHADOWS (absent: the mesh receives no shadow), GLOSSY, TEXTURED and FOG: a
+// software rasteriser runs both sides of a branch, so what a mesh does not need is left out of its
+// program instead.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -139,10 +139,14 @@ void main() {
     // to the root of the linear curve x (3.0371 x + 0.033) / (x (2.9403 x + 0.649) + 0.14), within
     // two steps of 8-bit colour.
     color = clamp((color * (4.1306 * color + 0.2017)) / (color * (4.3027 * color - 0.5571) + 1.0), 0.0, 1.0);
+#ifdef FOG
     // Fog goes by the depth along the view, the 1 / w of the fragment's position: exact across a
     // triangle however large, and no value to carry from the vertices.
     float f = clamp(uFog.x / gl_FragCoord.w + uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(uFogColor, color, f), base.a);
+#else
+    fragColor = vec4(color, base.a);
+#endif
 }
 )";
 

@@ -22,7 +22,7 @@ State& state() {
 }  // namespace
 
 std::vector<QualitySettings::Level> QualitySettings::defaultLevels() {
-    return {{"Low", false, 0, 0.75f, 300, false},
+    return {{"Low", false, 0, 0.75f, 300, false, true},
             {"Medium", true, 0, 1.0f, 600, false},
             {"High", true, 0, 1.0f, 1000, true},
             {"Ultra", true, 0, 1.0f, 1500, true}};

@@ -21,6 +21,9 @@ public:
         // One pass over the finished picture that blends across stair-stepped edges: a few reads
         // per pixel, where each sample of anti-aliasing shades and stores the whole frame again.
         bool edgeSmoothing = false;
+        // The tiled surfaces of the world (the ground, the roads) read their nearest texel, and
+        // nothing fades into fog: a software rasteriser spends a fifth of a frame on those two.
+        bool plainShading = false;
     };
 
     // Replaces the table (the runner passes the project's levels); an empty table restores the

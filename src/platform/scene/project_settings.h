@@ -22,6 +22,7 @@ struct QualityLevel {
     float resolutionScale = 1;    // fraction of the window's resolution that is drawn
     float drawDistance = 1000;    // metres to the far plane
     bool edgeSmoothing = false;   // stair-stepped edges smoothed over the finished picture
+    bool plainShading = false;    // tiled surfaces read their nearest texel, and no fog
 
     static auto reflect() {
         return Reflect<QualityLevel>("QualityLevel")
@@ -30,7 +31,8 @@ struct QualityLevel {
             .field("antiAliasing", &QualityLevel::antiAliasing)
             .field("resolutionScale", &QualityLevel::resolutionScale)
             .field("drawDistance", &QualityLevel::drawDistance)
-            .field("edgeSmoothing", &QualityLevel::edgeSmoothing);
+            .field("edgeSmoothing", &QualityLevel::edgeSmoothing)
+            .field("plainShading", &QualityLevel::plainShading);
     }
 };
 

@@ -11,7 +11,8 @@ using platform::scene::ProjectSettings;
 TEST(ProjectSettings, ReadsTheProjectFileAndAppliesTheFixedStep) {
     TempAssets assets;
     assets.write("project.json", R"({"fixedStep": 0.02, "referenceResolution": [1280, 720],
-        "qualityLevels": [{"name": "Low", "shadows": false, "antiAliasing": 0, "resolutionScale": 0.5, "drawDistance": 150},
+        "qualityLevels": [{"name": "Low", "shadows": false, "antiAliasing": 0, "resolutionScale": 0.5, "drawDistance": 150,
+                           "plainShading": true},
                           {"name": "High", "antiAliasing": 4, "edgeSmoothing": true}]})");
     ProjectSettings settings;
     platform::scene::SceneError error;
@@ -23,6 +24,8 @@ TEST(ProjectSettings, ReadsTheProjectFileAndAppliesTheFixedStep) {
     EXPECT_TRUE(settings.qualityLevels[1].shadows);
     EXPECT_FALSE(settings.qualityLevels[0].edgeSmoothing);
     EXPECT_TRUE(settings.qualityLevels[1].edgeSmoothing);
+    EXPECT_TRUE(settings.qualityLevels[0].plainShading);
+    EXPECT_FALSE(settings.qualityLevels[1].plainShading);
     EXPECT_EQ(settings.referenceResolution, (platform::Vec2{1280, 720}));
 
     SceneWorld w;
