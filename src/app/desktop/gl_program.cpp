@@ -31,12 +31,7 @@ GLuint compile(GLenum kind, const char* source, std::string& log) {
 
 GLint GlProgram::location(const char* name) const {
     for (const auto& [key, where] : locations_) {
-        if (key == name) {
-            return where;
-        }
-    }
-    for (const auto& [key, where] : locations_) {
-        if (std::strcmp(key, name) == 0) {
+        if (key == name || std::strcmp(key, name) == 0) {
             return where;
         }
     }

@@ -56,7 +56,6 @@ private:
     GLuint id_ = 0;
     Sources sources_;
     bool failed_ = false;
-    // By the name's address (the names are literals), then by its text.
     mutable std::vector<std::pair<const char*, GLint>> locations_;
 };
 

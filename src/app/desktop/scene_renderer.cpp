@@ -210,7 +210,8 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     // Edges are smoothed from the finished picture, so it is drawn off-screen.
     targets_.ensureView(w, h, quality.antiAliasing,
                         windowDepth_ && w == windowWidth && h == windowHeight && !quality.edgeSmoothing);
-    // Below High, the road and ground's mipmap levels switch without blending.
+    // Below High, the road and ground's mipmap levels switch without blending; plain shading reads
+    // their nearest texel.
     resources_.setFiltering(quality.plainShading ? GpuResources::Filtering::Texels
                             : levelIndex >= 2   ? GpuResources::Filtering::Blended
                                                 : GpuResources::Filtering::OneLevel);

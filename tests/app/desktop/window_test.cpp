@@ -43,6 +43,14 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 bool haveXvfb() { return run("command -v xvfb-run").status == 0; }
 
+// scripts/bench-render on this build and the game's real assets, "Game Play", with `options`.
+Outcome benchRender(const std::string& options) {
+    fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
+    fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
+    return run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) + " 'Game Play' " +
+               options);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,10 +170,7 @@ TEST_F(WindowTest, TheFrameBenchmarkPlaysTheLevelItIsGiven) {
     if (!haveXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
     }
-    fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
-    fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
-    Outcome r = run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) +
-                    " 'Game Play' --level 1 --play 3 --autopilot --frames 5");
+    Outcome r = benchRender("--level 1 --play 3 --autopilot --frames 5");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("playing level 3, driven by the autopilot"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("1 Medium"), std::string::npos) << r.output;
@@ -179,10 +184,7 @@ TEST_F(WindowTest, EveryQualityLevelBuildsTheShadersItDrawsWith) {
     if (!haveXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
     }
-    fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
-    fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
-    Outcome r = run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) +
-                    " 'Game Play' --play 3 --frames 3");
+    Outcome r = benchRender("--play 3 --frames 3");
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* level : {"0 Low", "1 Medium", "2 High", "3 Very High"}) {
         EXPECT_NE(r.output.find(level), std::string::npos) << level << "\n" << r.output;

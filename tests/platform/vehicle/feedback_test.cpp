@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -260,60 +262,66 @@ TEST(TyreSmoke, LeavesTheDrivingBitForBitAsItWas) {
     EXPECT_EQ(std::memcmp(plain.data(), smoky.data(), plain.size() * sizeof(float)), 0);
 }
 
-// Off the road the tyres throw up dust instead of smoke.
-TEST(SkidMarks, OffTheRoadTheMarksAreSoil) {
-    for (bool grass : {false, true}) {
-        SCOPED_TRACE(grass ? "grass" : "road");
-        VehicleTestContext f;
+// A car sliding on the handbrake for `seconds`, on the road or on grass (a ground with a
+// GroundSurface), with the feedback component `T` added before it starts.
+template <typename T>
+struct Slide : VehicleTestContext {
+    Slide(bool grass, float seconds) {
         registerRenderTypes();
-        Object* floor = f.createFloor();
+        Object* floor = createFloor();
         if (grass) {
             floor->addComponent<vehicle::GroundSurface>();
         }
-        f.spawn({0, 0.5f, 0});
-        auto* marks = f.car->addComponent<vehicle::SkidMarks>();
-        f.simulate(0.5f);
-        f.body().velocity = f.car->forward() * 20;
-        f.pad->HandbrakeDown();
-        f.pad->SetSteer(0.6f);
-        f.simulate(1);
-        Object* pool = f.world.find(f.car->name() + " Skid Marks");
-        ASSERT_NE(pool, nullptr);
-        ASSERT_GT(marks->marksOnGround(), 0);
-        Color want = grass ? marks->soilColor : vehicle::SkidMarks::kRubber;
-        for (int i = 0; i < pool->childCount(); ++i) {
-            if (pool->child(i)->activeSelf()) {
-                EXPECT_EQ(pool->child(i)->getComponent<MeshRenderer>()->drawColor(), want);
+        spawn({0, 0.5f, 0});
+        feedback = car->addComponent<T>();
+        simulate(0.5f);
+        body().velocity = car->forward() * 20;
+        pad->HandbrakeDown();
+        pad->SetSteer(0.6f);
+        simulate(seconds);
+    }
+
+    // The pool the component keeps its pieces in (named after the car), and those on show in it.
+    Object* pool(const std::string& name) { return world.find(car->name() + " " + name); }
+    static std::vector<const MeshRenderer*> shown(const Object& pool) {
+        std::vector<const MeshRenderer*> pieces;
+        for (int i = 0; i < pool.childCount(); ++i) {
+            if (pool.child(i)->activeSelf()) {
+                pieces.push_back(pool.child(i)->getComponent<MeshRenderer>());
             }
+        }
+        return pieces;
+    }
+
+    T* feedback = nullptr;
+};
+
+TEST(SkidMarks, OffTheRoadTheMarksAreSoil) {
+    for (bool grass : {false, true}) {
+        SCOPED_TRACE(grass ? "grass" : "road");
+        Slide<vehicle::SkidMarks> f(grass, 1);
+        Object* pool = f.pool("Skid Marks");
+        ASSERT_NE(pool, nullptr);
+        ASSERT_GT(f.feedback->marksOnGround(), 0);
+        Color want = grass ? f.feedback->soilColor : vehicle::SkidMarks::kRubber;
+        for (const MeshRenderer* m : f.shown(*pool)) {
+            EXPECT_EQ(m->drawColor(), want);
         }
     }
 }
 
+// Off the road the tyres throw up dust instead of smoke.
 TEST(TyreSmoke, OffTheRoadThePuffsAreDust) {
     for (bool grass : {false, true}) {
         SCOPED_TRACE(grass ? "grass" : "road");
-        VehicleTestContext f;
-        registerRenderTypes();
-        Object* floor = f.createFloor();
-        if (grass) {
-            floor->addComponent<vehicle::GroundSurface>();
-        }
-        f.spawn({0, 0.5f, 0});
-        auto* smoke = f.car->addComponent<vehicle::TyreSmoke>();
-        f.simulate(0.5f);
-        f.body().velocity = f.car->forward() * 20;
-        f.pad->HandbrakeDown();
-        f.pad->SetSteer(0.6f);
-        f.simulate(0.5f);
-        Object* pool = f.world.find(f.car->name() + " Tyre Smoke");
+        Slide<vehicle::TyreSmoke> f(grass, 0.5f);
+        Object* pool = f.pool("Tyre Smoke");
         ASSERT_NE(pool, nullptr);
-        ASSERT_GT(smoke->livePuffs(), 0);
-        Color want = grass ? smoke->dustColor : Color{};
-        for (int i = 0; i < pool->childCount(); ++i) {
-            if (pool->child(i)->activeSelf()) {
-                Color c = pool->child(i)->getComponent<MeshRenderer>()->color;
-                EXPECT_EQ((Color{c.r, c.g, c.b, 1}), want);
-            }
+        ASSERT_GT(f.feedback->livePuffs(), 0);
+        Color want = grass ? f.feedback->dustColor : Color{};
+        for (const MeshRenderer* p : f.shown(*pool)) {
+            Color c = p->color;
+            EXPECT_EQ((Color{c.r, c.g, c.b, 1}), want);
         }
     }
 }
