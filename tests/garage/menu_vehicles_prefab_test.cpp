@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,8 @@
 #include "economy/vehicle_save_file.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/scene/assets_folder.h"
 #include "platform/scene/scene_files.h"
 #include "platform/store/data_folder.h"
@@ -113,6 +117,83 @@ TEST_F(MenuVehicles, ThePrefabHoldsTheGameplayVehiclesInOrder) {
         EXPECT_GT(info.nos->equiptPrice, 0);
         EXPECT_GT(info.turbo->equiptPrice, 0);
     }
+}
+
+// Texels from the left (or top) edge to the first change of colour along the first row (column).
+int firstRun(const platform::ImagePixels& image, bool across) {
+    int n = across ? image.width : image.height;
+    auto at = [&](int i) {
+        size_t k = static_cast<size_t>(across ? i : i * image.width) * 4;
+        return std::vector<uint8_t>(image.rgba.begin() + static_cast<long>(k), image.rgba.begin() + static_cast<long>(k) + 3);
+    };
+    int run = 1;
+    while (run < n && at(run) == at(0)) {
+        ++run;
+    }
+    return run;
+}
+
+// The garage's checker paint on each vehicle's body: on every painted face a check is as long as
+// it is wide, and its sides meet square.
+TEST_F(MenuVehicles, TheCheckerPaintIsSquareOnEveryBody) {
+    std::ifstream in(std::string(NY_ASSETS) + "/prefabs/menu/garage.json");
+    nlohmann::json garage = nlohmann::json::parse(in, nullptr, false);
+    std::string material;
+    std::string checker;
+    for (const auto& c : garage["root"]["components"]) {
+        if (c.value("type", "") == "VehicleTexture") {
+            material = c.value("material", "");
+            checker = c["textures"][2].get<std::string>();  // the third paint button's
+        }
+    }
+    ASSERT_FALSE(checker.empty());
+    std::string error;
+    std::shared_ptr<platform::Texture> texture = platform::loadTexture(checker, error);
+    ASSERT_NE(texture, nullptr) << error;
+    // The first square in the corner, in uv units; the squares all have its size.
+    float checkU = static_cast<float>(firstRun(texture->image, true)) / static_cast<float>(texture->width());
+    float checkV = static_cast<float>(firstRun(texture->image, false)) / static_cast<float>(texture->height());
+    ASSERT_LT(checkU, 0.5f);
+    ASSERT_LT(checkV, 0.5f);
+
+    SaveLoadVehiclesData* saver = instantiate();
+    ASSERT_NE(saver, nullptr);
+    int bodies = 0;
+    for (VehicleData* vehicle : vehiclesOf(*saver)) {
+        for (platform::MeshRenderer* r : vehicle->object().getComponentsInChildren<platform::MeshRenderer>(true)) {
+            if (!r->material || r->material->path != material) {
+                continue;
+            }
+            ++bodies;
+            SCOPED_TRACE(vehicle->object().name());
+            const platform::Mesh& m = r->sharedMesh();
+            float worstStretch = 1;
+            float worstSkew = 0;
+            for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+                platform::Vec3 p0 = m.positions[m.indices[i]];
+                platform::Vec3 e1 = m.positions[m.indices[i + 1]] - p0;
+                platform::Vec3 e2 = m.positions[m.indices[i + 2]] - p0;
+                platform::Vec2 t0 = m.uvs[m.indices[i]];
+                platform::Vec2 d1 = m.uvs[m.indices[i + 1]] - t0;
+                platform::Vec2 d2 = m.uvs[m.indices[i + 2]] - t0;
+                float det = d1.x * d2.y - d2.x * d1.y;
+                if (platform::cross(e1, e2).length() < 1e-6f) {
+                    continue;  // no area to paint
+                }
+                ASSERT_GT(std::abs(det), 1e-9f) << "a face with all its paint squeezed into a line";
+                // Metres per uv unit along u and along v on this face.
+                platform::Vec3 alongU = (e1 * d2.y - e2 * d1.y) * (1 / det);
+                platform::Vec3 alongV = (e2 * d1.x - e1 * d2.x) * (1 / det);
+                float width = alongU.length() * checkU;
+                float height = alongV.length() * checkV;
+                worstStretch = std::max(worstStretch, std::max(width, height) / std::min(width, height));
+                worstSkew = std::max(worstSkew, std::abs(platform::dot(alongU, alongV)) / (alongU.length() * alongV.length()));
+            }
+            EXPECT_LT(worstStretch, 1.05f) << "a check is that many times longer than wide";
+            EXPECT_LT(worstSkew, 0.05f) << "the cosine between a check's sides";
+        }
+    }
+    EXPECT_EQ(bodies, 5);
 }
 
 TEST_F(MenuVehicles, TheFirstStartOfTheMenuWritesTheFile) {
