@@ -146,9 +146,10 @@ SceneRenderer::SceneRenderer(GpuResources& resources)
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windowHeight) {
+void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windowHeight,
+                              const std::vector<PixelRect>& hidden) {
     world.system<platform::RenderSystem>().frame(*frame_);
-    draw(*frame_, platform::QualitySettings::level(), windowWidth, windowHeight);
+    draw(*frame_, platform::QualitySettings::level(), windowWidth, windowHeight, hidden);
 }
 
 bool SceneRenderer::create(std::string& error) {
@@ -197,7 +198,8 @@ bool SceneRenderer::create(std::string& error) {
     return true;
 }
 
-void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight) {
+void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight,
+                         const std::vector<PixelRect>& hidden) {
     const auto& quality = frame.quality;
     float scale = std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
     // A software rasteriser pays more for scaling a smaller picture up to the window (a pass over
@@ -260,6 +262,19 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     bool sky = frame.camera && frame.clearToSky && frame.sky;
     bool skyFirst = sky && frame.sky->shader != platform::Shader::SkyCube;
     glClear(skyFirst ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Where opaque UI will cover the window the depth starts at the nearest, so the depth test turns
+    // every mesh and the sky behind the meshes away there: a dialogue over the level costs its
+    // pixels once instead of twice. Only a view drawn straight into the window lines up with the UI.
+    if (targets_.direct() && !hidden.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glClearDepth(0);
+        for (const PixelRect& r : hidden) {
+            glScissor(r.x0, windowHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glClearDepth(1);
+        glDisable(GL_SCISSOR_TEST);
+    }
     drawn_ = 0;
     if (frame.camera) {
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
