@@ -42,6 +42,9 @@ constexpr int kDrawsPerFlush = 64;
 // Meshes whose bounding sphere is seen smaller than this radius, in pixels of the drawn picture,
 // are not drawn.
 constexpr float kMinPixels = 1.0f;
+// How far from a pixel the edge smoothing reads, at most (its widest reads lie 4 pixels out along
+// the edge, and each is filtered across one more).
+constexpr int kSmoothingReach = 6;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -264,13 +267,19 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     glClear(skyFirst ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Where opaque UI will cover the window the depth starts at the nearest, so the depth test turns
     // every mesh and the sky behind the meshes away there: a dialogue over the level costs its
-    // pixels once instead of twice. Only a view drawn straight into the window lines up with the UI.
-    if (targets_.direct() && !hidden.empty()) {
+    // pixels once instead of twice. Only a view of the window's size lines up with the UI; smoothing
+    // reads a few pixels around each, so the part it may read next to the UI is drawn.
+    if (targets_.width() == windowWidth && targets_.height() == windowHeight && !hidden.empty()) {
+        int margin = quality.edgeSmoothing ? kSmoothingReach : 0;
         glEnable(GL_SCISSOR_TEST);
         glClearDepth(0);
         for (const PixelRect& r : hidden) {
-            glScissor(r.x0, windowHeight - r.y1, r.x1 - r.x0, r.y1 - r.y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            int width = r.x1 - r.x0 - 2 * margin;
+            int height = r.y1 - r.y0 - 2 * margin;
+            if (width > 0 && height > 0) {
+                glScissor(r.x0 + margin, windowHeight - r.y1 + margin, width, height);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
         }
         glClearDepth(1);
         glDisable(GL_SCISSOR_TEST);

@@ -179,36 +179,41 @@ TEST_F(WindowTest, OpaqueUiHidesTheViewOnlyWhereItCoversIt) {
     if (!haveXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
     }
-    platform::ImagePixels image;
-    ASSERT_NO_FATAL_FAILURE(shoot("Covered View", image));
-    auto pixel = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4]; };
-    auto wall = [&](int x, int y) {
-        const uint8_t* p = pixel(x, y);
-        return p[0] > 180 && p[1] < 60 && p[2] < 60;
-    };
-    auto panel = [&](int x, int y) {
-        const uint8_t* p = pixel(x, y);
-        return p[0] < 60 && p[2] > 180;
-    };
-    for (int x = 100; x <= 300; ++x) {
-        EXPECT_TRUE(wall(x, 40) && wall(x, 120)) << "column " << x;
-        EXPECT_TRUE(x == 100 || x == 300 || (panel(x, 41) && panel(x, 119))) << "column " << x;
-    }
-    for (int y = 40; y <= 120; ++y) {
-        EXPECT_TRUE(wall(100, y) && wall(300, y)) << "row " << y;
-    }
-    // The window's rows run upwards in GL: the same place counted from the bottom shows the wall.
-    for (int y = 240; y < 320; y += 4) {
-        for (int x = 100; x < 300; x += 4) {
-            ASSERT_TRUE(wall(x, y)) << x << "," << y;
+    // Drawn straight into the window (Low to High here) and off-screen with smoothed edges (Very High).
+    for (int quality = 0; quality < 4; ++quality) {
+        SCOPED_TRACE("quality level " + std::to_string(quality));
+        ASSERT_EQ(run(game("prefs set EngineQualityLevel int " + std::to_string(quality))).status, 0);
+        platform::ImagePixels image;
+        ASSERT_NO_FATAL_FAILURE(shoot("Covered View", image));
+        auto pixel = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4]; };
+        auto wall = [&](int x, int y) {
+            const uint8_t* p = pixel(x, y);
+            return p[0] > 180 && p[1] < 60 && p[2] < 60;
+        };
+        auto panel = [&](int x, int y) {
+            const uint8_t* p = pixel(x, y);
+            return p[0] < 60 && p[2] > 180;
+        };
+        for (int x = 100; x <= 300; ++x) {
+            EXPECT_TRUE(wall(x, 40) && wall(x, 120)) << "column " << x;
+            EXPECT_TRUE(x == 100 || x == 300 || (panel(x, 41) && panel(x, 119))) << "column " << x;
         }
-    }
-    // The wall shows through the see-through panel, and beside the turned one's corners.
-    const uint8_t* glass = pixel(320, 180);
-    EXPECT_GT(glass[0], 70);
-    EXPECT_GT(glass[2], 70);
-    for (auto [x, y] : {std::pair{400, 200}, {560, 200}, {400, 340}, {560, 340}}) {
-        EXPECT_TRUE(wall(x, y)) << x << "," << y;
+        for (int y = 40; y <= 120; ++y) {
+            EXPECT_TRUE(wall(100, y) && wall(300, y)) << "row " << y;
+        }
+        // The window's rows run upwards in GL: the same place counted from the bottom shows the wall.
+        for (int y = 240; y < 320; y += 4) {
+            for (int x = 100; x < 300; x += 4) {
+                ASSERT_TRUE(wall(x, y)) << x << "," << y;
+            }
+        }
+        // The wall shows through the see-through panel, and beside the turned one's corners.
+        const uint8_t* glass = pixel(320, 180);
+        EXPECT_GT(glass[0], 70);
+        EXPECT_GT(glass[2], 70);
+        for (auto [x, y] : {std::pair{400, 200}, {560, 200}, {400, 340}, {560, 340}}) {
+            EXPECT_TRUE(wall(x, y)) << x << "," << y;
+        }
     }
 }
 }  // namespace
