@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/services/sdk_runtime.h"
+#include "platform/ui/ui_system.h"
 
 namespace app::desktop {
 
@@ -28,8 +29,9 @@ bool FrontEnd::open(const WindowDef& def, const std::string& assetsDir, std::str
 void FrontEnd::draw(platform::World& world) {
     int w = window_->width();
     int h = window_->height();
-    scene_->drawWorld(world, w, h);
-    ui_->drawWorld(world, w, h);
+    ui_->prepare(world.system<platform::UiSystem>().collectDrawList(), w, h);
+    scene_->drawWorld(world, w, h, ui_->opaqueCover());
+    ui_->drawPrepared();
     if (auto* sdk = world.findSystem<platform::SdkRuntime>()) {
         ads_.draw(*sdk, *ui_, w, h);
     }

@@ -42,6 +42,9 @@ constexpr int kDrawsPerFlush = 64;
 // Meshes whose bounding sphere is seen smaller than this radius, in pixels of the drawn picture,
 // are not drawn.
 constexpr float kMinPixels = 1.0f;
+// How far from a pixel the edge smoothing reads, at most (its widest reads lie 4 pixels out along
+// the edge, and each is filtered across one more).
+constexpr int kSmoothingReach = 6;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -146,9 +149,10 @@ SceneRenderer::SceneRenderer(GpuResources& resources)
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windowHeight) {
+void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windowHeight,
+                              const std::vector<PixelRect>& hidden) {
     world.system<platform::RenderSystem>().frame(*frame_);
-    draw(*frame_, platform::QualitySettings::level(), windowWidth, windowHeight);
+    draw(*frame_, platform::QualitySettings::level(), windowWidth, windowHeight, hidden);
 }
 
 bool SceneRenderer::create(std::string& error) {
@@ -197,7 +201,8 @@ bool SceneRenderer::create(std::string& error) {
     return true;
 }
 
-void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight) {
+void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight,
+                         const std::vector<PixelRect>& hidden) {
     const auto& quality = frame.quality;
     float scale = std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
     // A software rasteriser pays more for scaling a smaller picture up to the window (a pass over
@@ -260,6 +265,25 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     bool sky = frame.camera && frame.clearToSky && frame.sky;
     bool skyFirst = sky && frame.sky->shader != platform::Shader::SkyCube;
     glClear(skyFirst ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Where opaque UI will cover the window the depth starts at the nearest, so the depth test turns
+    // every mesh and the sky behind the meshes away there: a dialogue over the level costs its
+    // pixels once instead of twice. Only a view of the window's size lines up with the UI; smoothing
+    // reads a few pixels around each, so the part it may read next to the UI is drawn.
+    if (targets_.width() == windowWidth && targets_.height() == windowHeight && !hidden.empty()) {
+        int margin = quality.edgeSmoothing ? kSmoothingReach : 0;
+        glEnable(GL_SCISSOR_TEST);
+        glClearDepth(0);
+        for (const PixelRect& r : hidden) {
+            int width = r.x1 - r.x0 - 2 * margin;
+            int height = r.y1 - r.y0 - 2 * margin;
+            if (width > 0 && height > 0) {
+                glScissor(r.x0 + margin, windowHeight - r.y1 + margin, width, height);
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+        }
+        glClearDepth(1);
+        glDisable(GL_SCISSOR_TEST);
+    }
     drawn_ = 0;
     if (frame.camera) {
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());

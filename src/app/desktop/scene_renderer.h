@@ -10,6 +10,7 @@
 #include "app/desktop/gpu_resources.h"
 #include "app/desktop/render_targets.h"
 #include "app/desktop/sky_cover.h"
+#include "app/desktop/ui_cover.h"
 #include "platform/render/mat4.h"
 #include "platform/render/quality_settings.h"
 
@@ -42,9 +43,11 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     bool create(std::string& error);
 
-    // Draws the world's render model as it stands now at the current quality level.
-    void drawWorld(platform::World& world, int windowWidth, int windowHeight);
-    void draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight);
+    // Draws the world's render model as it stands now at the current quality level. `hidden`: the
+    // window's pixels that opaque UI will cover; the view need not be shaded there.
+    void drawWorld(platform::World& world, int windowWidth, int windowHeight, const std::vector<PixelRect>& hidden);
+    void draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight,
+              const std::vector<PixelRect>& hidden);
 
     // Meshes drawn by the last frame (after culling), for the benchmark and tests.
     int drawnMeshes() const { return drawn_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include "platform/ui/draw_list.h"
 #include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
-#include "platform/ui/ui_system.h"
 
 namespace app::desktop {
 
@@ -151,24 +151,35 @@ const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bo
     return f.regular;
 }
 
-void UiRenderer::begin(int screenWidth, int screenHeight) {
+void UiRenderer::reset(int screenWidth, int screenHeight) {
+    screenWidth_ = screenWidth;
+    screenHeight_ = screenHeight;
+    texture_ = 0;
+    vertices_.clear();
+    batches_.clear();
+    batchStart_ = 0;
+    cover_.clear();
+}
+
+void UiRenderer::bindState() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screenWidth, screenHeight);
+    glViewport(0, 0, screenWidth_, screenHeight_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const GlProgram* p : {&plain_, &program_}) {
         p->use();
-        p->set("uScreen", Vec2{static_cast<float>(screenWidth), static_cast<float>(screenHeight)});
+        p->set("uScreen", Vec2{static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)});
     }
     used_ = &program_;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    texture_ = 0;
-    vertices_.clear();
-    batches_.clear();
-    batchStart_ = 0;
+}
+
+void UiRenderer::begin(int screenWidth, int screenHeight) {
+    reset(screenWidth, screenHeight);
+    bindState();
 }
 
 void UiRenderer::end() {
@@ -177,12 +188,8 @@ void UiRenderer::end() {
     glBindVertexArray(0);
 }
 
-void UiRenderer::drawWorld(platform::World& world, int screenWidth, int screenHeight) {
-    draw(world.system<platform::UiSystem>().collectDrawList(), screenWidth, screenHeight);
-}
-
-void UiRenderer::draw(const std::vector<platform::DrawItem>& items, int screenWidth, int screenHeight) {
-    begin(screenWidth, screenHeight);
+void UiRenderer::prepare(const std::vector<platform::DrawItem>& items, int screenWidth, int screenHeight) {
+    reset(screenWidth, screenHeight);
     for (const auto& item : items) {
         if (item.kind == platform::DrawItem::Kind::Image) {
             image(item);
@@ -190,7 +197,20 @@ void UiRenderer::draw(const std::vector<platform::DrawItem>& items, int screenWi
             label(item);
         }
     }
+}
+
+void UiRenderer::drawPrepared() {
+    bindState();
     end();
+}
+
+void UiRenderer::cover(const std::array<Vec2, 4>& quad) {
+    // A small piece (a button's middle) hides too little of the view to be worth a pass of its own.
+    constexpr int64_t kLeastPixels = 64 * 64;
+    auto r = wholePixelsOf(quad, screenWidth_, screenHeight_);
+    if (r && static_cast<int64_t>(r->x1 - r->x0) * (r->y1 - r->y0) >= kLeastPixels) {
+        cover_.push_back(*r);
+    }
 }
 
 void UiRenderer::useTexture(GLuint texture) {
@@ -264,6 +284,9 @@ void UiRenderer::image(const platform::DrawItem& item) {
                 };
                 triangle(plain(q[0]), plain(q[1]), plain(q[2]));
                 triangle(plain(q[0]), plain(q[2]), plain(q[3]));
+                if (m.a >= 1.0f) {
+                    cover({q[0].position, q[1].position, q[2].position, q[3].position});
+                }
                 continue;
             }
             useTexture(texture);
@@ -277,6 +300,9 @@ void UiRenderer::image(const platform::DrawItem& item) {
         return;
     }
     useTexture(item.sprite ? resources_.sprite(item.sprite) : resources_.white());
+    if (!item.sprite && !item.filled && c.a >= 1.0f) {
+        cover(item.corners);
+    }
     Vertex centre = vertex(fan[0]);
     for (size_t i = 1; i + 1 < fan.size(); ++i) {
         triangle(centre, vertex(fan[i]), vertex(fan[i + 1]));

@@ -12,13 +12,13 @@
 #include "app/desktop/glyph_atlas.h"
 #include "app/desktop/gpu_resources.h"
 #include "app/desktop/text_layout.h"
+#include "app/desktop/ui_cover.h"
 #include "platform/core/math.h"
 
 namespace platform {
 struct DrawItem;
 class Sprite;
 class Font;
-class World;
 }  // namespace platform
 
 namespace app::desktop {
@@ -31,9 +31,13 @@ public:
 
     // Builds the program and reads the default fonts from the assets folder.
     bool create(const std::string& assetsDir, std::string& error);
-    // Draws the world's UI: its canvases' draw list, back to front.
-    void drawWorld(platform::World& world, int screenWidth, int screenHeight);
-    void draw(const std::vector<platform::DrawItem>& items, int screenWidth, int screenHeight);
+    // A frame's draw list (the canvases', back to front) in two steps around the 3-D view: laid
+    // out first, so that what its opaque parts hide is known before the view is drawn, and drawn
+    // over the view afterwards.
+    void prepare(const std::vector<platform::DrawItem>& items, int screenWidth, int screenHeight);
+    // The pixels that the prepared list covers with opaque colour: nothing behind them is seen.
+    const std::vector<PixelRect>& opaqueCover() const { return cover_; }
+    void drawPrepared();
 
     // A plain rectangle and a line of text in window pixels, for the front end's own overlays.
     void begin(int screenWidth, int screenHeight);
@@ -69,6 +73,12 @@ private:
     // The default face read from `file`, if there is one: a label's font file that is one of the
     // default ones shares its face (and its glyphs in the atlas) instead of another copy.
     const FontFace* defaultFaceOf(const std::filesystem::path& file) const;
+    // Starts an empty list for a screen of this size.
+    void reset(int screenWidth, int screenHeight);
+    // The drawing state of the UI: over the window, blended, no depth.
+    void bindState();
+    // Keeps what an opaque quad hides, when that is enough to be worth leaving out of the view.
+    void cover(const std::array<platform::Vec2, 4>& quad);
     void useTexture(GLuint texture);
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c);
     // Closes the batch of the current texture.
@@ -105,6 +115,9 @@ private:
     std::vector<Batch> batches_;
     size_t batchStart_ = 0;
     GLuint texture_ = 0;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    std::vector<PixelRect> cover_;
 };
 
 }  // namespace app::desktop

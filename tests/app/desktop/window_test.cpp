@@ -51,6 +51,12 @@ Outcome benchRender(const std::string& options) {
                options);
 }
 
+bool readPicture(const fs::path& file, platform::ImagePixels& image, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::decodePng(bytes, image, error);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,14 +71,21 @@ protected:
                quoted(std::string(NY_FIXTURES) + "/desktop") + " " + args;
     }
 
+    // A frame of one of the fixture's scenes at 640x360, a tenth of a second in.
+    void shoot(const std::string& scene, platform::ImagePixels& image) const {
+        fs::path shot = dir / "shot.png";
+        Outcome r = run("xvfb-run -a -s '-screen 0 640x360x24' " +
+                        game("--scene " + quoted(scene) + " --windowed 640x360 --screenshot " + quoted(shot.string()) +
+                             " --at 0.1"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::string error;
+        ASSERT_TRUE(readPicture(shot, image, error)) << error;
+        ASSERT_EQ(image.width, 640);
+        ASSERT_EQ(image.height, 360);
+    }
+
     fs::path dir;
 };
-
-bool readPicture(const fs::path& file, platform::ImagePixels& image, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return platform::decodePng(bytes, image, error);
-}
 
 // Distinct colours in a rectangle of the picture.
 size_t coloursIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
@@ -121,14 +134,8 @@ TEST_F(WindowTest, ASkyCubeOfATextureAlreadyOnTheGpuShowsThatPicture) {
     if (!haveXvfb()) {
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
     }
-    fs::path shot = dir / "sky.png";
-    Outcome r = run("xvfb-run -a -s '-screen 0 640x360x24' " +
-                    game("--scene 'Sky Cube' --windowed 640x360 --screenshot " + quoted(shot.string()) + " --at 0.1"));
-    ASSERT_EQ(r.status, 0) << r.output;
     platform::ImagePixels image;
-    std::string error;
-    ASSERT_TRUE(readPicture(shot, image, error)) << error;
-    ASSERT_EQ(image.width, 640);
+    ASSERT_NO_FATAL_FAILURE(shoot("Sky Cube", image));
     size_t yellow = 0;
     size_t dark = 0;
     for (int y = 0; y < 100; ++y) {
@@ -163,6 +170,52 @@ TEST_F(WindowTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
+
+// The view is not shaded where opaque UI will cover it; what shows must not change for it. The
+// fixture's red wall fills the view; the opaque panel's edges fall inside pixels (x 100.6 to 300.4,
+// y 40.7 to 120.3 from the top), so it fills the pixels 101 to 299 by 41 to 119 and the wall shows
+// in the pixels its edges cut. A see-through and a turned panel stand beside it.
+TEST_F(WindowTest, OpaqueUiHidesTheViewOnlyWhereItCoversIt) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    // Drawn straight into the window (Low to High here) and off-screen with smoothed edges (Very High).
+    for (int quality = 0; quality < 4; ++quality) {
+        SCOPED_TRACE("quality level " + std::to_string(quality));
+        ASSERT_EQ(run(game("prefs set EngineQualityLevel int " + std::to_string(quality))).status, 0);
+        platform::ImagePixels image;
+        ASSERT_NO_FATAL_FAILURE(shoot("Covered View", image));
+        auto pixel = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4]; };
+        auto wall = [&](int x, int y) {
+            const uint8_t* p = pixel(x, y);
+            return p[0] > 180 && p[1] < 60 && p[2] < 60;
+        };
+        auto panel = [&](int x, int y) {
+            const uint8_t* p = pixel(x, y);
+            return p[0] < 60 && p[2] > 180;
+        };
+        for (int x = 100; x <= 300; ++x) {
+            EXPECT_TRUE(wall(x, 40) && wall(x, 120)) << "column " << x;
+            EXPECT_TRUE(x == 100 || x == 300 || (panel(x, 41) && panel(x, 119))) << "column " << x;
+        }
+        for (int y = 40; y <= 120; ++y) {
+            EXPECT_TRUE(wall(100, y) && wall(300, y)) << "row " << y;
+        }
+        // The window's rows run upwards in GL: the same place counted from the bottom shows the wall.
+        for (int y = 240; y < 320; y += 4) {
+            for (int x = 100; x < 300; x += 4) {
+                ASSERT_TRUE(wall(x, y)) << x << "," << y;
+            }
+        }
+        // The wall shows through the see-through panel, and beside the turned one's corners.
+        const uint8_t* glass = pixel(320, 180);
+        EXPECT_GT(glass[0], 70);
+        EXPECT_GT(glass[2], 70);
+        for (auto [x, y] : {std::pair{400, 200}, {560, 200}, {400, 340}, {560, 340}}) {
+            EXPECT_TRUE(wall(x, y)) << x << "," << y;
+        }
+    }
+}
 }  // namespace
 
 // scripts/bench-render as the README gives it: a career level, driven, at one quality level.
