@@ -265,24 +265,9 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     bool sky = frame.camera && frame.clearToSky && frame.sky;
     bool skyFirst = sky && frame.sky->shader != platform::Shader::SkyCube;
     glClear(skyFirst ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Where opaque UI will cover the window the depth starts at the nearest, so the depth test turns
-    // every mesh and the sky behind the meshes away there: a dialogue over the level costs its
-    // pixels once instead of twice. Only a view of the window's size lines up with the UI; smoothing
-    // reads a few pixels around each, so the part it may read next to the UI is drawn.
-    if (targets_.width() == windowWidth && targets_.height() == windowHeight && !hidden.empty()) {
-        int margin = quality.edgeSmoothing ? kSmoothingReach : 0;
-        glEnable(GL_SCISSOR_TEST);
-        glClearDepth(0);
-        for (const PixelRect& r : hidden) {
-            int width = r.x1 - r.x0 - 2 * margin;
-            int height = r.y1 - r.y0 - 2 * margin;
-            if (width > 0 && height > 0) {
-                glScissor(r.x0 + margin, windowHeight - r.y1 + margin, width, height);
-                glClear(GL_DEPTH_BUFFER_BIT);
-            }
-        }
-        glClearDepth(1);
-        glDisable(GL_SCISSOR_TEST);
+    // Only a view of the window's size lines up with the UI.
+    if (targets_.width() == windowWidth && targets_.height() == windowHeight) {
+        leaveOut(hidden, windowHeight, quality.edgeSmoothing ? kSmoothingReach : 0);
     }
     drawn_ = 0;
     if (frame.camera) {
@@ -342,6 +327,24 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     glBindTexture(GL_TEXTURE_2D, targets_.picture());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::leaveOut(const std::vector<PixelRect>& hidden, int windowHeight, int margin) {
+    if (hidden.empty()) {
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glClearDepth(0);
+    for (const PixelRect& r : hidden) {
+        int width = r.x1 - r.x0 - 2 * margin;
+        int height = r.y1 - r.y0 - 2 * margin;
+        if (width > 0 && height > 0) {
+            glScissor(r.x0 + margin, windowHeight - r.y1 + margin, width, height);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
+    glClearDepth(1);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const Vec3& lightDir,

@@ -81,6 +81,11 @@ private:
     static constexpr int kFogged = 8;
     static constexpr int kMeshVariants = 16;
 
+    // Starts the depth at the nearest in the window's pixels `hidden` (rows from the top; each
+    // shrunk by `margin`), so the depth test turns every mesh and the sky behind the meshes away
+    // there: what opaque UI covers costs its pixels once instead of twice. Edge smoothing reads a
+    // few pixels around each, so those next to the UI are drawn.
+    void leaveOut(const std::vector<PixelRect>& hidden, int windowHeight, int margin);
     void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const platform::Vec3& lightDir,
                        platform::Mat4& shadowMatrix);
     // Notes which casters moved; true when the still casters' map must be drawn again.

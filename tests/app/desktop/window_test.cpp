@@ -87,12 +87,16 @@ protected:
     fs::path dir;
 };
 
+const uint8_t* pixelAt(const platform::ImagePixels& image, int x, int y) {
+    return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+}
+
 // Distinct colours in a rectangle of the picture.
 size_t coloursIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
     std::set<uint32_t> seen;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+            const uint8_t* p = pixelAt(image, x, y);
             seen.insert(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]);
         }
     }
@@ -121,7 +125,7 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
     size_t white = 0;
     for (int y = 10; y < 70; ++y) {
         for (int x = 540; x < 740; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 1280 + static_cast<size_t>(x)) * 4];
+            const uint8_t* p = pixelAt(image, x, y);
             white += p[0] > 235 && p[1] > 235 && p[2] > 235;
         }
     }
@@ -140,7 +144,7 @@ TEST_F(WindowTest, ASkyCubeOfATextureAlreadyOnTheGpuShowsThatPicture) {
     size_t dark = 0;
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 640; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4];
+            const uint8_t* p = pixelAt(image, x, y);
             yellow += p[0] > 200 && p[1] > 140 && p[2] < 90;
             dark += p[0] < 60 && p[1] < 60 && p[2] < 60;
         }
@@ -170,7 +174,6 @@ TEST_F(WindowTest, WithoutADisplayTheGameSaysSoAndSuggestsHeadless) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-
 // The view is not shaded where opaque UI will cover it; what shows must not change for it. The
 // fixture's red wall fills the view; the opaque panel's edges fall inside pixels (x 100.6 to 300.4,
 // y 40.7 to 120.3 from the top), so it fills the pixels 101 to 299 by 41 to 119 and the wall shows
@@ -185,13 +188,12 @@ TEST_F(WindowTest, OpaqueUiHidesTheViewOnlyWhereItCoversIt) {
         ASSERT_EQ(run(game("prefs set EngineQualityLevel int " + std::to_string(quality))).status, 0);
         platform::ImagePixels image;
         ASSERT_NO_FATAL_FAILURE(shoot("Covered View", image));
-        auto pixel = [&](int x, int y) { return &image.rgba[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4]; };
         auto wall = [&](int x, int y) {
-            const uint8_t* p = pixel(x, y);
+            const uint8_t* p = pixelAt(image, x, y);
             return p[0] > 180 && p[1] < 60 && p[2] < 60;
         };
         auto panel = [&](int x, int y) {
-            const uint8_t* p = pixel(x, y);
+            const uint8_t* p = pixelAt(image, x, y);
             return p[0] < 60 && p[2] > 180;
         };
         for (int x = 100; x <= 300; ++x) {
@@ -208,7 +210,7 @@ TEST_F(WindowTest, OpaqueUiHidesTheViewOnlyWhereItCoversIt) {
             }
         }
         // The wall shows through the see-through panel, and beside the turned one's corners.
-        const uint8_t* glass = pixel(320, 180);
+        const uint8_t* glass = pixelAt(image, 320, 180);
         EXPECT_GT(glass[0], 70);
         EXPECT_GT(glass[2], 70);
         for (auto [x, y] : {std::pair{400, 200}, {560, 200}, {400, 340}, {560, 340}}) {

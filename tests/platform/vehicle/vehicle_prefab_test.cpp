@@ -120,15 +120,6 @@ float distanceFromAxle(const std::vector<Vec3>& poly) {
     return around ? 0.0f : nearest;
 }
 
-bool under(const Object* o, const Object* ancestor) {
-    for (; o; o = o->parent()) {
-        if (o == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Landing a jump pushes the wheels up to their mounts, often with the front ones turned: over its
 // whole travel and steering, no tyre reaches into the body, its trim or lamps. Each tyre is taken as
 // the cylinder round its mesh, where the suspension puts it.
@@ -142,7 +133,7 @@ TEST_P(VehiclePrefab, TyresClearTheBodyOverTheirTravel) {
     std::vector<MeshRenderer*> bodyParts;
     for (MeshRenderer* r : car->getComponentsInChildren<MeshRenderer>()) {
         bool wheelPart = std::any_of(wheels.begin(), wheels.end(),
-                                     [r](vehicle::Wheel* w) { return under(&r->object(), &w->object()); });
+                                     [r](vehicle::Wheel* w) { return r->object().isChildOf(&w->object()); });
         if (!wheelPart) {
             bodyParts.push_back(r);
         }
