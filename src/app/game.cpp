@@ -55,12 +55,36 @@ Game::Game(Options options) : options_(std::move(options)) {
 
 Game::~Game() { platform::log::setFile(""); }
 
-bool Game::openDataFolder(std::string& error) {
+bool Game::writesDataFolder(const Options& options) {
+    const std::vector<std::string>& c = options.command;
+    if (c.empty()) {
+        return true;
+    }
+    const bool reads = c[0] == "check-assets" || (c[0] == "prefs" && c.size() >= 2 && (c[1] == "list" || c[1] == "get")) ||
+                       (c[0] == "save" && c.size() >= 2 && c[1] == "dump");
+    return !reads;
+}
+
+Game::FolderStatus Game::openDataFolder(std::string& error) {
     platform::FileError err;
-    dataFolder_ = platform::DataFolder::open(options_.dataDir, &err);
+    const bool writes = writesDataFolder(options_);
+    dataFolder_ = platform::DataFolder::open(options_.dataDir, &err,
+                                             writes ? platform::DataFolder::Access::ReadWrite
+                                                    : platform::DataFolder::Access::Read);
     if (!dataFolder_) {
         error = "the data folder cannot be used: " + err.message;
-        return false;
+        return FolderStatus::Failed;
+    }
+    if (writes) {
+        // Before anything reads the store: two games on one folder would each write from what they
+        // read at their start and undo the other's purchases.
+        platform::FolderLock::Result lock = platform::FolderLock::acquire(dataFolder_->path());
+        if (lock.status != platform::FolderLock::Status::Held) {
+            error = lock.message;
+            dataFolder_.reset();
+            return lock.status == platform::FolderLock::Status::InUse ? FolderStatus::InUse : FolderStatus::Failed;
+        }
+        folderLock_ = std::move(lock.lock);
     }
     std::string why;
     auto logFile = dataFolder_->file("log.txt");
@@ -75,7 +99,7 @@ bool Game::openDataFolder(std::string& error) {
     } else if (auto mode = platform::readAdsModeFile(*dataFolder_)) {
         platform::setAdsMode(*mode);
     }
-    return true;
+    return FolderStatus::Opened;
 }
 
 std::string findAssetsDir(const std::string& requested, std::string& error) {

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "platform/core/world.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/folder_lock.h"
 
 namespace app {
 
@@ -17,8 +18,18 @@ public:
     explicit Game(Options options);
     ~Game();
 
-    // The data folder, log file and store. False with the reason (the run exits with status 2).
-    bool openDataFolder(std::string& error);
+    enum class FolderStatus {
+        Opened,
+        Failed,  // the folder cannot be used (the run exits with status 2)
+        InUse,   // another game or writing command holds it (the run exits with status 1)
+    };
+    // The data folder, log file and store, with `error` saying why when not Opened. A run that
+    // writes (the game, a writing command) holds the folder's lock until it ends; a reading
+    // command (prefs list/get, save dump, check-assets) takes no lock and also reads a folder it
+    // cannot write.
+    FolderStatus openDataFolder(std::string& error);
+    // Whether the options' run may write to the data folder.
+    static bool writesDataFolder(const Options& options);
     // Finds the assets folder, registers every component class and every scene file.
     bool loadAssets(std::string& error);
     // Loads the first scene (--scene, else "Splash"), after the objects that "Splash" keeps
@@ -39,6 +50,7 @@ private:
     Options options_;
     platform::World world_;
     std::optional<platform::DataFolder> dataFolder_;
+    std::unique_ptr<platform::FolderLock> folderLock_;
     std::string assetsDir_;
 };
 

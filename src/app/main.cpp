@@ -27,8 +27,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::Game game(*options);
-    if (!game.openDataFolder(error)) {
-        return fail(error, 2);
+    switch (game.openDataFolder(error)) {
+        case app::Game::FolderStatus::Opened:
+            break;
+        case app::Game::FolderStatus::InUse:
+            return fail(error, 1);
+        case app::Game::FolderStatus::Failed:
+            return fail(error, 2);
     }
     const auto& command = options->command;
     if (!command.empty() && command[0] == "prefs") {

@@ -65,6 +65,27 @@ void EconomyManager::subtract(int32_t& field, const char* key, int32_t value) {
     }
 }
 
+bool EconomyManager::changeEarningWith(int32_t next, std::string_view key, std::string text) {
+    if (next < 0) {
+        return false;
+    }
+    if (!platform::prefs().setAll({{kCashKey, next}, {key, std::move(text)}})) {
+        return false;
+    }
+    Earning = next;
+    return true;
+}
+
+bool EconomyManager::SpendEarningWith(int32_t value, std::string_view key, std::string text) {
+    ensureLoaded();
+    return value >= 0 && changeEarningWith(saturatingSub(Earning, value), key, std::move(text));
+}
+
+bool EconomyManager::RefundEarningWith(int32_t value, std::string_view key, std::string text) {
+    ensureLoaded();
+    return value >= 0 && changeEarningWith(saturatingAdd(Earning, value), key, std::move(text));
+}
+
 void EconomyManager::AddEarning(int32_t value) {
     add(Earning, kCashKey, value);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/core/world.h"
 
@@ -41,6 +43,12 @@ public:
     void SubtractTempEarning(int32_t value);
     void SubtractTempPoints(int32_t value);
 
+    // A garage purchase's half of the cash: takes `value` from the cash (or gives it back) and
+    // stores `key` = `text` in the same transaction of the store. False, with nothing changed, when
+    // the cash would go below 0 or the store refused the write.
+    bool SpendEarningWith(int32_t value, std::string_view key, std::string text);
+    bool RefundEarningWith(int32_t value, std::string_view key, std::string text);
+
     bool loaded() const { return loaded_; }
 
     static auto reflect() {
@@ -74,6 +82,7 @@ private:
     void ensureLoaded();
     void add(int32_t& field, const char* key, int32_t value);
     void subtract(int32_t& field, const char* key, int32_t value);
+    bool changeEarningWith(int32_t next, std::string_view key, std::string text);
 
     bool loaded_ = false;
 };

@@ -6,10 +6,12 @@
 #include <system_error>
 #include <utility>
 
+#include "economy/purchase.h"
 #include "economy/vehicle_data.h"
 #include "economy/vehicle_save_file.h"
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/prefs.h"
 
 namespace economy {
 
@@ -65,7 +67,9 @@ void SaveLoadVehiclesData::Load() {
     savesRefused().clear();
     if (!std::filesystem::exists(path, ec)) {
         platform::log::game("File Not Found");
-        Save();
+        if (!Purchase::completePending(*this)) {
+            Save();
+        }
         return;
     }
     std::string why;
@@ -82,33 +86,47 @@ void SaveLoadVehiclesData::Load() {
             platform::log::warn(kCategory, "vehicle records not loaded: " + why + "; " + savesRefused() +
                                                ": nothing is saved until it is moved away");
         }
+        Purchase::completePending(*this);
         return;
     }
     vehiclesInfo = std::move(*loaded);
     SetValuesToScripts();
     platform::log::game("Data Load");
+    // A purchase the last run paid for and could not save, before the garage first reads a record.
+    Purchase::completePending(*this);
 }
 
 void SaveLoadVehiclesData::Save() {
+    saveRecords();
+}
+
+bool SaveLoadVehiclesData::saveRecords() {
     if (!haveDataFolder("saved")) {
-        return;
+        return false;
     }
     if (!savesRefused().empty()) {
         platform::log::warn(kCategory, "vehicle records not saved: " + savesRefused());
-        return;
+        return false;
     }
     if (!VehiclesParent) {
         // Writing no vehicles would throw away every stored record.
         platform::log::warn(
             kCategory, "vehicle records not saved: VehiclesParent of \"" + object().path() + "\" is not set");
-        return;
+        return false;
     }
     GetValuesFromScripts();
     if (std::optional<std::string> error = saveSaveFile(savePath(), vehiclesInfo)) {
         platform::log::warn(kCategory, "vehicle records not saved: " + *error);
-        return;
+        return false;
     }
     platform::log::game("Data Saved");
+    platform::Prefs& store = platform::prefs();
+    if (!store.getString(kPendingPurchaseKey, "").empty()) {
+        // Should this write fail, the next start completes the same purchase again, which
+        // changes nothing.
+        store.setString(kPendingPurchaseKey, "");
+    }
+    return true;
 }
 
 void SaveLoadVehiclesData::GetValuesFromScripts() {

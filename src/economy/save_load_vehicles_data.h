@@ -26,6 +26,9 @@ public:
     void Load();
     // Writes every vehicle's record to the file.
     void Save();
+    // Save, telling whether the file was written. A purchase waiting in the store for this write
+    // is then done, and its record in the store is cleared.
+    bool saveRecords();
     // Builds vehiclesInfo from the vehicles: slot i is the record of child i (null without a
     // VehicleData).
     void GetValuesFromScripts();

@@ -9,7 +9,35 @@ bool samePointee(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
     return a && b ? *a == *b : !a && !b;
 }
 
+template <class T>
+void assignPointee(std::shared_ptr<T>& to, const std::shared_ptr<T>& from) {
+    if (to && from) {
+        *to = *from;
+    } else {
+        to = from ? std::make_shared<T>(*from) : nullptr;
+    }
+}
+
 }  // namespace
+
+VehicleInfo copyValues(const VehicleInfo& from) {
+    VehicleInfo out;
+    assignValues(out, from);
+    return out;
+}
+
+void assignValues(VehicleInfo& to, const VehicleInfo& from) {
+    for (auto field : kVehicleStats) {
+        assignPointee(to.*field, from.*field);
+    }
+    assignPointee(to.nos, from.nos);
+    assignPointee(to.turbo, from.turbo);
+    to.VehicleName = from.VehicleName;
+    to.Price = from.Price;
+    to.VehicleLocked = from.VehicleLocked;
+    to.UpgradeNo = from.UpgradeNo;
+    to.UpgradePrice = from.UpgradePrice;
+}
 
 bool sameValues(const VehicleInfo* a, const VehicleInfo* b) {
     if (!a || !b) {

@@ -114,4 +114,10 @@ using VehicleInfoArray = std::vector<std::shared_ptr<VehicleInfo>>;
 bool sameValues(const VehicleInfo* a, const VehicleInfo* b);
 bool sameValues(const VehicleInfoArray& a, const VehicleInfoArray& b);
 
+// A record with stats and equipment of its own, holding the values of `from`.
+VehicleInfo copyValues(const VehicleInfo& from);
+// Puts the values of `from` into `to` in place: the stat and equipment objects that `to` has keep
+// their identity, so every holder of `to` (the garage, the save component) sees the new values.
+void assignValues(VehicleInfo& to, const VehicleInfo& from);
+
 }  // namespace economy

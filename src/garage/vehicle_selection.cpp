@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/economy_manager.h"
+#include "economy/purchase.h"
 #include "economy/vehicle_data.h"
 #include "garage/upgrade_dialogue.h"
 #include "garage/vehicle_detail.h"
@@ -129,13 +130,13 @@ void VehicleSelection::BuyVehicle() {
     if (!(price < economy->Earning)) {
         return;
     }
-    const std::int32_t before = economy->Earning;
-    economy->SubtractEarning(price);
-    // The vehicle is handed over only once its price has been taken.
-    if (economy->Earning != platform::math::saturatingSub(before, price)) {
-        return;
+    using economy::Purchase;
+    if (Purchase::make(*data, price, [](economy::VehicleInfo& record) { record.VehicleLocked = false; }) ==
+        Purchase::Outcome::NotSaved) {
+        if (VehicleUnlock* unlock = getComponent<VehicleUnlock>()) {
+            unlock->ShowNotSaved();
+        }
     }
-    data->UnlockVehicle();
     UpdateUI();
 }
 

@@ -1,9 +1,8 @@
 #include "garage/vehicle_unlock.h"
 
-#include "economy/economy_manager.h"
+#include "economy/purchase.h"
 #include "economy/vehicle_data.h"
 #include "garage/vehicle_selection.h"
-#include "platform/core/math.h"
 #include "platform/store/prefs.h"
 
 namespace garage {
@@ -27,10 +26,12 @@ platform::Reflect<VehicleUnlock> VehicleUnlock::reflect() {
         .field("InsufficentCashDialogue", &VehicleUnlock::InsufficentCashDialogue)
         .field("UnlockVehicleConfirmationDialogue", &VehicleUnlock::UnlockVehicleConfirmationDialogue)
         .field("vData", &VehicleUnlock::vData)
+        .field("NotSavedDialogue", &VehicleUnlock::NotSavedDialogue)
         .method("UnlockVehicle", &VehicleUnlock::UnlockVehicle)
         .method("UnlockShownVehicle", &VehicleUnlock::UnlockShownVehicle)
         .method("UnlockVehicleConfirmed", &VehicleUnlock::UnlockVehicleConfirmed)
-        .method("CloseDialogues", &VehicleUnlock::CloseDialogues);
+        .method("CloseDialogues", &VehicleUnlock::CloseDialogues)
+        .method("ShowNotSaved", &VehicleUnlock::ShowNotSaved);
 }
 
 void VehicleUnlock::UnlockVehicle(economy::VehicleData* vehicleData) {
@@ -57,21 +58,16 @@ void VehicleUnlock::UnlockVehicleConfirmed() {
     if (!data || !data->info || !data->info->VehicleLocked) {
         return;
     }
-    economy::EconomyManager* economy = economy::EconomyManager::Instance();
-    const std::int32_t price = data->info->Price;
-    const std::int32_t before = economy->Earning;
-    if (before < price) {
-        // The cash went down since the question was asked.
-        setShown(UnlockVehicleConfirmationDialogue, false);
-        setShown(InsufficentCashDialogue, true);
-        return;
-    }
-    economy->SubtractEarning(price);
-    if (economy->Earning != platform::math::saturatingSub(before, price)) {
-        return;
-    }
-    data->UnlockVehicle();
+    using economy::Purchase;
+    Purchase::Outcome outcome = Purchase::make(*data, data->info->Price,
+                                               [](economy::VehicleInfo& record) { record.VehicleLocked = false; });
     setShown(UnlockVehicleConfirmationDialogue, false);
+    if (outcome == Purchase::Outcome::NotEnoughCash) {
+        // The cash went down since the question was asked.
+        setShown(InsufficentCashDialogue, true);
+    } else if (outcome == Purchase::Outcome::NotSaved) {
+        ShowNotSaved();
+    }
     if (VehicleSelection* selection = getComponent<VehicleSelection>()) {
         selection->UpdateUI();
     }
@@ -80,10 +76,15 @@ void VehicleUnlock::UnlockVehicleConfirmed() {
 void VehicleUnlock::CloseDialogues() {
     setShown(InsufficentCashDialogue, false);
     setShown(UnlockVehicleConfirmationDialogue, false);
+    setShown(NotSavedDialogue, false);
+}
+
+void VehicleUnlock::ShowNotSaved() {
+    setShown(NotSavedDialogue, true);
 }
 
 bool VehicleUnlock::dialogueOpen() const {
-    return shown(InsufficentCashDialogue) || shown(UnlockVehicleConfirmationDialogue);
+    return shown(InsufficentCashDialogue) || shown(UnlockVehicleConfirmationDialogue) || shown(NotSavedDialogue);
 }
 
 }  // namespace garage

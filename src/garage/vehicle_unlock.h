@@ -15,6 +15,8 @@ public:
     platform::Ref<platform::Object> InsufficentCashDialogue;
     platform::Ref<platform::Object> UnlockVehicleConfirmationDialogue;
     platform::Ref<economy::VehicleData> vData;  // the vehicle waiting for confirmation
+    // Shown when a purchase could not be saved (a full disk) and was taken back.
+    platform::Ref<platform::Object> NotSavedDialogue;
 
     // For a locked vehicle: the insufficient-cash dialog when the stored cash is below its price,
     // else the confirmation, keeping the vehicle in vData.
@@ -26,8 +28,10 @@ public:
     void UnlockVehicleConfirmed();
     // The dialogs' no and close buttons.
     void CloseDialogues();
+    // Tells the player that a purchase was not saved and the cash was given back.
+    void ShowNotSaved();
 
-    // One of the two dialogs is open.
+    // One of the dialogs is open.
     bool dialogueOpen() const;
 
     static platform::Reflect<VehicleUnlock> reflect();

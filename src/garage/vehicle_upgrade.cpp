@@ -4,9 +4,11 @@
 #include <string>
 
 #include "economy/economy_manager.h"
+#include "economy/purchase.h"
 #include "economy/vehicle_data.h"
 #include "garage/vehicle_detail.h"
 #include "garage/vehicle_selection.h"
+#include "garage/vehicle_unlock.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/ui/button.h"
@@ -142,11 +144,19 @@ void VehicleUpgrade::UpgradeHandling() {
     }
 }
 
-bool VehicleUpgrade::pay(std::int32_t price) {
-    economy::EconomyManager* economy = economy::EconomyManager::Instance();
-    const std::int32_t before = economy->Earning;
-    economy->SubtractEarning(price);
-    return economy->Earning == platform::math::saturatingSub(before, price);
+bool VehicleUpgrade::buy(std::int32_t price, const std::function<void(economy::VehicleInfo&)>& change) {
+    economy::VehicleData* data = vehicleSelection ? vehicleSelection->vehicleData.get() : nullptr;
+    if (!data) {
+        return false;
+    }
+    using economy::Purchase;
+    Purchase::Outcome outcome = Purchase::make(*data, price, change);
+    if (outcome == Purchase::Outcome::NotSaved) {
+        if (VehicleUnlock* unlock = vehicleSelection->getComponent<VehicleUnlock>()) {
+            unlock->ShowNotSaved();
+        }
+    }
+    return outcome == Purchase::Outcome::Done;
 }
 
 void VehicleUpgrade::UpgradeValue(economy::UpgradalbeVehicleValue* mValue) {
@@ -158,17 +168,21 @@ void VehicleUpgrade::UpgradeValue(economy::UpgradalbeVehicleValue* mValue) {
         platform::log::game("Your Vehicle is fully upgrade for this component");
         return;
     }
-    if (economy::EconomyManager::Instance()->Earning < mValue->upgradePrice || !pay(mValue->upgradePrice)) {
+    if (economy::EconomyManager::Instance()->Earning < mValue->upgradePrice || mValue->upgradePrice < 0) {
         platform::log::game("You don't have enough earning to upgrade this component");
         return;
     }
     // An even share of the distance left, so the last step lands on the maximum. In 64 bits: a
     // record from the file may hold values whose distance does not fit 32.
-    const std::int64_t stepsLeft = std::int64_t{mValue->maxUpgradeNo} - mValue->currentUpgradeNo;
-    const std::int64_t share = (std::int64_t{mValue->maxValue} - mValue->currentValue) / stepsLeft;
-    mValue->currentValue = platform::math::clampToInt(static_cast<double>(mValue->currentValue + share));
-    mValue->currentUpgradeNo += 1;
-    afterPurchase();
+    auto step = [mValue](economy::VehicleInfo&) {
+        const std::int64_t stepsLeft = std::int64_t{mValue->maxUpgradeNo} - mValue->currentUpgradeNo;
+        const std::int64_t share = (std::int64_t{mValue->maxValue} - mValue->currentValue) / stepsLeft;
+        mValue->currentValue = platform::math::clampToInt(static_cast<double>(mValue->currentValue + share));
+        mValue->currentUpgradeNo += 1;
+    };
+    if (buy(mValue->upgradePrice, step)) {
+        afterPurchase();
+    }
 }
 
 void VehicleUpgrade::equip(economy::EquipteableVehicleValue* equipment) {
@@ -180,12 +194,13 @@ void VehicleUpgrade::equip(economy::EquipteableVehicleValue* equipment) {
         platform::log::game("Your Vehicle is Equipt with this equipment");
         return;
     }
-    if (economy::EconomyManager::Instance()->Earning < equipment->equiptPrice || !pay(equipment->equiptPrice)) {
+    if (economy::EconomyManager::Instance()->Earning < equipment->equiptPrice || equipment->equiptPrice < 0) {
         platform::log::game("You don't have enough earning to equipt this component");
         return;
     }
-    equipment->isEquipt = true;
-    afterPurchase();
+    if (buy(equipment->equiptPrice, [equipment](economy::VehicleInfo&) { equipment->isEquipt = true; })) {
+        afterPurchase();
+    }
 }
 
 void VehicleUpgrade::EquiptNos() {
@@ -201,9 +216,6 @@ void VehicleUpgrade::EquiptTurbo() {
 }
 
 void VehicleUpgrade::afterPurchase() {
-    if (vehicleSelection && vehicleSelection->vehicleData) {
-        vehicleSelection->vehicleData->Save();
-    }
     UpdateUI();
     if (vehicleSelection && vehicleSelection->vehicleDetail) {
         vehicleSelection->vehicleDetail->UpdateUI();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "economy/vehicle_info.h"
@@ -70,9 +71,10 @@ protected:
 private:
     void takeRecord();
     void equip(economy::EquipteableVehicleValue* equipment);
-    // Takes `price` from the cash; false, taking nothing, when the balance is below it.
-    static bool pay(std::int32_t price);
-    // Saves the records and refreshes this button and the detail panel.
+    // Takes `price` from the cash and makes `change` to the shown vehicle's record, both saved
+    // (economy::Purchase); false, with nothing changed, when that cannot be done.
+    bool buy(std::int32_t price, const std::function<void(economy::VehicleInfo&)>& change);
+    // Refreshes this button and the detail panel.
     void afterPurchase();
 };
 

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     app::Game game(options);
     std::string error;
-    if (!game.openDataFolder(error)) {
+    if (game.openDataFolder(error) != app::Game::FolderStatus::Opened) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
         return 2;
     }

@@ -293,7 +293,7 @@ std::optional<fs::path> DataFolder::resolve(const fs::path& explicitDir, FileErr
     return absolute.lexically_normal();
 }
 
-std::optional<DataFolder> DataFolder::open(const fs::path& explicitDir, FileError* error) {
+std::optional<DataFolder> DataFolder::open(const fs::path& explicitDir, FileError* error, Access access) {
     std::optional<fs::path> where = resolve(explicitDir, error);
     if (!where) {
         return std::nullopt;
@@ -309,6 +309,11 @@ std::optional<DataFolder> DataFolder::open(const fs::path& explicitDir, FileErro
     if (fs::exists(status) && !fs::is_directory(status)) {
         return fail("the data folder " + where->string() + " exists but is not a folder");
     }
+    // Reading needs no write access: the stored values of a read-only folder can still be listed.
+    if (access == Access::Read && fs::is_directory(status) && ::access(where->c_str(), W_OK | X_OK) != 0 &&
+        ::access(where->c_str(), R_OK | X_OK) == 0) {
+        return DataFolder(*where, false);
+    }
     fs::create_directories(*where, ec);
     if (ec) {
         return fail("cannot create the data folder " + where->string() + ": " + ec.message());
@@ -320,7 +325,7 @@ std::optional<DataFolder> DataFolder::open(const fs::path& explicitDir, FileErro
         log::info("store", "removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
                                " left in " + where->string() + " by saves that were cut short");
     }
-    return DataFolder(*where);
+    return DataFolder(*where, true);
 }
 
 bool DataFolder::isPlainName(std::string_view name) {

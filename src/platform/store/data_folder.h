@@ -54,10 +54,15 @@ public:
     // Largest file readFile returns; the game's files are far smaller, so anything bigger is bad.
     static constexpr std::uintmax_t kMaxReadBytes = 64u << 20;
 
+    enum class Access {
+        ReadWrite,  // the folder must be writable (the game and every command that writes)
+        Read,       // a folder that exists but cannot be written is opened for reading only
+    };
+
     // Resolves the folder (`explicitDir` when not empty, else $XDG_DATA_HOME/nitroyard, else
     // ~/.local/share/nitroyard), creates it with its parents and checks that it can be written.
     static std::optional<DataFolder> open(const std::filesystem::path& explicitDir,
-                                          FileError* error = nullptr);
+                                          FileError* error = nullptr, Access access = Access::ReadWrite);
 
     // Where open would put the folder, without touching the disk.
     static std::optional<std::filesystem::path> resolve(const std::filesystem::path& explicitDir,
@@ -67,6 +72,8 @@ public:
     static bool isPlainName(std::string_view name);
 
     const std::filesystem::path& path() const { return path_; }
+    // False for a folder opened for reading that the process cannot write.
+    bool writable() const { return writable_; }
 
     // The full path of a file in the folder, for code that opens it itself (the log's append).
     std::optional<std::filesystem::path> file(std::string_view name, FileError* error = nullptr) const;
@@ -76,9 +83,10 @@ public:
     bool writeFileAtomic(std::string_view name, std::string_view bytes, FileError* error = nullptr) const;
 
 private:
-    explicit DataFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    DataFolder(std::filesystem::path path, bool writable) : path_(std::move(path)), writable_(writable) {}
 
     std::filesystem::path path_;
+    bool writable_ = true;
 };
 
 }  // namespace platform

@@ -191,6 +191,15 @@ void Prefs::detach() {
 std::unique_ptr<Prefs> Prefs::open(const DataFolder& folder) {
     auto store = std::make_unique<Prefs>();
     fs::path file = folder.path() / kFileName;
+    std::error_code ec;
+    if (!folder.writable()) {
+        // A folder opened for reading: its values are read as they are, nothing is set aside or
+        // written, and the store is never created there.
+        if (fs::exists(file, ec) && !store->readOnly(file.string())) {
+            log::warn("store", "cannot read the preference store " + file.string() + " in a folder that cannot be written");
+        }
+        return store;
+    }
     store->file_ = file.string();
     store->backed_ = true;
     setAsideBadCompanions(file);
@@ -413,6 +422,57 @@ bool Prefs::write(std::string_view key, Value value) {
     }
     unsaved_.insert(it->first);
     std::string why;
+    if (commitUnsaved(why)) {
+        return true;
+    }
+    noteWriteFailure(key, why, true);
+    return false;
+}
+
+bool Prefs::setAll(std::initializer_list<Change> changes) {
+    // What each key held before, to put back when the transaction fails.
+    struct Before {
+        std::string key;
+        std::optional<Value> value;
+        bool unsaved = false;
+    };
+    std::vector<Before> before;
+    for (const Change& change : changes) {
+        auto it = cache_.find(change.key);
+        before.push_back({std::string(change.key), it == cache_.end() ? std::nullopt : std::optional<Value>(it->second),
+                          unsaved_.count(change.key) > 0});
+        if (it != cache_.end()) {
+            it->second = change.value;
+        } else {
+            it = cache_.emplace(std::string(change.key), change.value).first;
+        }
+        if (backed_) {
+            unsaved_.insert(it->first);
+        }
+    }
+    if (!backed_) {
+        return true;
+    }
+    std::string why;
+    if (commitUnsaved(why)) {
+        return true;
+    }
+    // In reverse, so a key named twice gets its first value back.
+    for (auto b = before.rbegin(); b != before.rend(); ++b) {
+        if (b->value) {
+            cache_[b->key] = *b->value;
+        } else {
+            cache_.erase(b->key);
+        }
+        if (!b->unsaved) {
+            unsaved_.erase(b->key);
+        }
+    }
+    noteWriteFailure(before.empty() ? std::string_view() : std::string_view(before.front().key), why, false);
+    return false;
+}
+
+bool Prefs::commitUnsaved(std::string& why) {
     if (!db_ && !file_.empty()) {
         // The store could not be opened for writing before (a full disk, say): try again, and put
         // the values changed meanwhile over what the file holds.
@@ -458,14 +518,19 @@ bool Prefs::write(std::string_view key, Value value) {
         unsaved_.clear();
         writeFailing_ = false;
         writeError_.clear();
-        return true;
     }
+    return ok;
+}
+
+void Prefs::noteWriteFailure(std::string_view key, const std::string& why, bool kept) {
     writeError_ = "cannot write " + quoted(key) + " to the preference store " + file_ + " (" + why + ")";
-    if (!writeFailing_) {
+    if (!kept) {
+        // A change of several keys is taken back whole; it is reported every time.
+        log::warn("store", writeError_ + "; the change is taken back");
+    } else if (!writeFailing_) {
         log::warn("store", writeError_ + "; it is kept in memory and written again at the next change");
     }
     writeFailing_ = true;
-    return false;
 }
 
 std::vector<Prefs::Entry> Prefs::list() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,7 +42,8 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // Opens (or creates) the store of the folder. Always returns a working store.
+    // Opens (or creates) the store of the folder. Always returns a working store. In a folder
+    // that cannot be written the stored values are read and changes stay in memory.
     static std::unique_ptr<Prefs> open(const DataFolder& folder);
 
     // A key that is missing or holds the other kind reads as `def`.
@@ -55,6 +57,18 @@ public:
     bool setString(std::string_view key, std::string_view value);
     const std::string& writeError() const { return writeError_; }
 
+    // A value of either kind, for writes of several keys at once.
+    using Value = std::variant<std::int32_t, std::string>;
+    struct Change {
+        std::string_view key;
+        Value value;
+    };
+    // Writes every change in one transaction: all of them reach the file, or none does and the
+    // store (in memory too) is as it was before the call. A purchase relies on this; single
+    // writes that fail are kept in memory and tried again instead. False with writeError() when
+    // the file refused the write.
+    bool setAll(std::initializer_list<Change> changes);
+
     bool has(std::string_view key) const;
 
     // Every entry, sorted by key.
@@ -64,13 +78,15 @@ public:
     bool persistent() const { return db_ != nullptr; }
 
 private:
-    using Value = std::variant<std::int32_t, std::string>;
-
     bool attach(const std::string& file, std::string* why, bool* damaged);
     // Reads the values of a store that cannot be opened for writing.
     bool readOnly(const std::string& file);
     void detach();
     bool write(std::string_view key, Value value);
+    // Writes every value of unsaved_ in one transaction; false with the reason in `why`.
+    bool commitUnsaved(std::string& why);
+    // `kept`: the value stays in memory to be written again.
+    void noteWriteFailure(std::string_view key, const std::string& why, bool kept);
 
     std::map<std::string, Value, std::less<>> cache_;
     std::set<std::string, std::less<>> unsaved_;  // keys whose values the file does not hold yet
