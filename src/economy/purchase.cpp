@@ -93,14 +93,17 @@ bool Purchase::completePending(SaveLoadVehiclesData& saver) {
     std::string why;
     platform::Object* parent = saver.VehiclesParent.get();
     if (!decodePending(text, index, record, &why)) {
+        // Logged whole, since the next save clears it.
         platform::log::warn(kCategory, "a purchase cut short cannot be completed: \"" + std::string(kPendingPurchaseKey) +
-                                           "\" of the preference store is unreadable (" + why + ")");
+                                           "\" of the preference store is unreadable (" + why + "): " +
+                                           text.substr(0, 4096));
         return false;
     }
     platform::Object* child = parent && index < parent->childCount() ? parent->child(index) : nullptr;
     VehicleData* data = child ? child->getComponent<VehicleData>() : nullptr;
     if (!data || !data->info) {
-        platform::log::warn(kCategory, "a purchase cut short cannot be completed: no vehicle " + std::to_string(index + 1));
+        platform::log::warn(kCategory, "a purchase cut short cannot be completed: no vehicle " +
+                                           std::to_string(index + 1) + ": " + text.substr(0, 4096));
         return false;
     }
     assignValues(*data->info, record);

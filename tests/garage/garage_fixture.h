@@ -121,6 +121,7 @@ protected:
         selection->buyButton = w.createObject("Buy", screen);
         unlock->UnlockVehicleConfirmationDialogue = hidden(w, "Confirm", screen);
         unlock->InsufficentCashDialogue = hidden(w, "NoCash", screen);
+        unlock->NotSavedDialogue = hidden(w, "NotSaved", screen);
 
         detail = w.createObjectWith<garage::VehicleDetail>("Detail", screen);
         selection->vehicleDetail = detail;

@@ -7,13 +7,14 @@
 
 namespace nytest {
 
-// Collects the game's own log lines (category "game") while it lives, with standard error quiet.
+// Collects the log lines of one category (by default the game's own, "game") while it lives, with
+// standard error quiet.
 class GameLog {
 public:
-    GameLog() {
+    explicit GameLog(std::string category = "game") {
         platform::log::setStderr(false);
-        sink_ = platform::log::addSink([this](const platform::log::Line& line) {
-            if (line.category == "game") {
+        sink_ = platform::log::addSink([this, category](const platform::log::Line& line) {
+            if (line.category == category) {
                 lines.push_back(line.message);
             }
         });
@@ -24,6 +25,16 @@ public:
     }
     GameLog(const GameLog&) = delete;
     GameLog& operator=(const GameLog&) = delete;
+
+    // A line containing `part` was logged.
+    bool contains(const std::string& part) const {
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     std::vector<std::string> lines;
 

@@ -414,6 +414,69 @@ TEST_F(PrefsFolder, FullDiskKeepsTheStoredValuesAndWritesTheChangesOnceItCan) {
     EXPECT_TRUE(setAsideFiles().empty());
 }
 
+// A change of several keys (a purchase: the cash and its record) that the device refuses is taken
+// back whole, in memory too, and no later write stores any part of it.
+TEST_F(PrefsFolder, ChangeOfSeveralKeysIsStoredWholeOrNotAtAll) {
+    {
+        std::unique_ptr<Prefs> store = open();
+        ASSERT_TRUE(store->setAll({{"Cash", 1500}, {"Pending", std::string("")}}));
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::unique_ptr<Prefs> store = open();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{0, 0};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int failures = 0;
+        failures += store->setAll({{"Cash", 500}, {"Pending", std::string(1 << 20, 'r')}, {"New", 1}});
+        failures += store->getInt("Cash") != 1500 || !store->getString("Pending").empty() || store->has("New");
+        failures += store->writeError().find("\"Cash\"") == std::string::npos;
+        limit.rlim_cur = unlimited;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        failures += !store->setInt("Level", 2);
+        ::_exit(failures == 0 ? 0 : 7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw part of the refused change";
+    std::unique_ptr<Prefs> store = open();
+    EXPECT_EQ(store->getInt("Cash"), 1500);
+    EXPECT_EQ(store->getString("Pending"), "");
+    EXPECT_FALSE(store->has("New"));
+    EXPECT_EQ(store->getInt("Level"), 2);
+}
+
+// Reading commands open a folder they cannot write: the values are read, nothing is created.
+TEST_F(PrefsFolder, FolderOpenedForReadingReadsTheStoreAndWritesNothing) {
+    { open()->setInt("Cash", 77); }
+    ::chmod(temp.path().c_str(), 0755);
+    ::chmod(folder->path().c_str(), 0555);
+    ::chmod(storeFile().c_str(), 0444);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // The superuser writes everywhere; as another user the folder is read-only.
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(5);
+        }
+        std::optional<DataFolder> reading = DataFolder::open(folder->path(), nullptr, DataFolder::Access::Read);
+        if (!reading || reading->writable()) {
+            ::_exit(6);
+        }
+        std::unique_ptr<Prefs> store = Prefs::open(*reading);
+        ::_exit(store->getInt("Cash") == 77 ? 0 : 7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::chmod(folder->path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "5: no other user, 6: the folder was not opened read-only, 7: wrong value";
+    EXPECT_FALSE(fs::exists(storeFile().string() + "-shm"));
+}
+
 // A log or shared-memory file that is no plain file makes SQLite refuse the store beside it; only
 // that companion is set aside, and the store keeps its values.
 TEST_F(PrefsFolder, BadCompanionIsSetAsideAndTheStoreKept) {
