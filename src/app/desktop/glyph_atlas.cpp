@@ -86,7 +86,7 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
     return true;
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontFace& face, int glyph, float pixels) {
+const GlyphAtlas::Glyph& GlyphAtlas::glyph(const platform::FontFace& face, int glyph, float pixels) {
     int px = static_cast<int>(std::lround(std::clamp(std::isfinite(pixels) ? pixels : 1.0f, 1.0f, 400.0f)));
     uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(face.id())) << 40) |
                    (static_cast<uint64_t>(px) << 24) | static_cast<uint64_t>(static_cast<uint32_t>(glyph) & 0xFFFFFF);
@@ -96,7 +96,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontFace& face, int glyph, floa
     }
     Glyph g;
     float scale = face.scale(static_cast<float>(px));
-    face.font().glyphBox(glyph, scale, g.x0, g.y0, g.x1, g.y1);
+    face.glyphBox(glyph, scale, g.x0, g.y0, g.x1, g.y1);
     int w = g.x1 - g.x0;
     int h = g.y1 - g.y0;
     if (w > 0 && h > 0) {
@@ -117,7 +117,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const FontFace& face, int glyph, floa
                 }
             }
         }
-        face.font().render(glyph, scale, &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)],
+        face.render(glyph, scale, &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)],
                            w, h, width_);
         float invW = 1.0f / static_cast<float>(width_);
         float invH = 1.0f / static_cast<float>(height_);

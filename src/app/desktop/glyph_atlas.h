@@ -7,7 +7,7 @@
 
 #include <epoxy/gl.h>
 
-#include "app/desktop/font_face.h"
+#include "platform/ui/font_face.h"
 
 namespace app::desktop {
 
@@ -30,7 +30,7 @@ public:
 
     void create();
     // The glyph at `pixels` pixels per em (rounded to whole pixels, 1 to 400).
-    const Glyph& glyph(const FontFace& face, int glyph, float pixels);
+    const Glyph& glyph(const platform::FontFace& face, int glyph, float pixels);
     // Sends the glyphs added since the last call to the texture.
     void upload();
     GLuint texture() const { return texture_; }

@@ -22,7 +22,7 @@ struct Line {
 };
 
 float lineHeightOf(const LayoutRun& r) {
-    const FontFace& f = *r.face;
+    const platform::FontFace& f = *r.face;
     return (f.ascent() - f.descent() + f.lineGap()) * f.scale(r.size);
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/desktop/font_face.h"
+#include "platform/ui/font_face.h"
 #include "platform/core/math.h"
 
 namespace app::desktop {
@@ -10,7 +10,7 @@ namespace app::desktop {
 // A piece of text in one face, size and colour, ready for layout.
 struct LayoutRun {
     std::vector<int> codepoints;
-    const FontFace* face = nullptr;
+    const platform::FontFace* face = nullptr;
     float size = 14;  // units of the box (canvas units)
     bool italic = false;
     platform::Color color;
@@ -18,7 +18,7 @@ struct LayoutRun {
 
 // One glyph placed in its box: the pen on the baseline, x from the box's left, y down from its top.
 struct PlacedGlyph {
-    const FontFace* face = nullptr;
+    const platform::FontFace* face = nullptr;
     int glyph = 0;
     float size = 14;
     float x = 0;

@@ -11,6 +11,7 @@
 #include "app/desktop/shaders.h"
 #include "app/desktop/text_layout.h"
 #include "platform/core/asset.h"
+#include "platform/core/log.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/font.h"
 #include "platform/ui/sprite.h"
@@ -72,21 +73,35 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     // back to the system's copy of the same font. The shipped files are the font assets the labels
     // name, so both share one copy of the bytes.
     std::filesystem::path fonts = std::filesystem::path(assetsDir) / "fonts";
-    auto read = [&](const std::filesystem::path& folder, const char* name) -> std::shared_ptr<const std::vector<uint8_t>> {
+    // A font that is damaged is named in the log with the reason, and the next copy is tried.
+    auto load = [&](platform::FontFace& face, const std::filesystem::path& folder, const char* name, int id) {
         std::error_code ec;
         std::string why;
-        auto asset = std::dynamic_pointer_cast<platform::Font>(
-            platform::loadAsset(platform::Font::kAssetKind, std::string("fonts/") + name, why));
-        if (folder == fonts && asset && std::filesystem::equivalent(asset->file, folder / name, ec)) {
-            return {asset, &asset->bytes};
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+        if (folder == fonts) {
+            auto asset = std::dynamic_pointer_cast<platform::Font>(
+                platform::loadAsset(platform::Font::kAssetKind, std::string("fonts/") + name, why));
+            if (asset && std::filesystem::equivalent(asset->file, folder / name, ec)) {
+                bytes = {asset, &asset->bytes};
+            }
         }
-        std::vector<uint8_t> bytes;
-        return readFile(folder / name, bytes) ? std::make_shared<const std::vector<uint8_t>>(std::move(bytes)) : nullptr;
+        if (!bytes) {
+            std::vector<uint8_t> read;
+            if (!readFile(folder / name, read)) {
+                return false;
+            }
+            bytes = std::make_shared<const std::vector<uint8_t>>(std::move(read));
+        }
+        if (face.load(std::move(bytes), id, &why)) {
+            return true;
+        }
+        platform::log::warn("ui", "the font " + (folder / name).string() + " cannot be used: " + why);
+        return false;
     };
     for (const std::filesystem::path& folder : {fonts, std::filesystem::path(kSystemFonts)}) {
-        if (regular_.load(read(folder, "DejaVuSans.ttf"), 1)) {
+        if (load(regular_, folder, "DejaVuSans.ttf", 1)) {
             regularFile_ = folder / "DejaVuSans.ttf";
-            haveBold_ = bold_.load(read(folder, "DejaVuSans-Bold.ttf"), 2);
+            haveBold_ = load(bold_, folder, "DejaVuSans-Bold.ttf", 2);
             if (haveBold_) {
                 boldFile_ = folder / "DejaVuSans-Bold.ttf";
             }
@@ -97,7 +112,7 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     return false;
 }
 
-const FontFace* UiRenderer::defaultFaceOf(const std::filesystem::path& file) const {
+const platform::FontFace* UiRenderer::defaultFaceOf(const std::filesystem::path& file) const {
     std::error_code ec;
     if (!regularFile_.empty() && std::filesystem::equivalent(file, regularFile_, ec)) {
         return &regular_;
@@ -108,7 +123,7 @@ const FontFace* UiRenderer::defaultFaceOf(const std::filesystem::path& file) con
     return nullptr;
 }
 
-const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold) {
+const platform::FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold) {
     fauxBold = false;
     if (!font || font->bytes.empty()) {
         fauxBold = bold && !haveBold_;
@@ -118,10 +133,10 @@ const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bo
     if (f.owner.expired() || !f.regular) {
         f = {};
         f.owner = font;
-        if (const FontFace* shared = defaultFaceOf(font->file)) {
+        if (const platform::FontFace* shared = defaultFaceOf(font->file)) {
             f.regular = shared;
         } else {
-            auto regular = std::make_unique<FontFace>();
+            auto regular = std::make_unique<platform::FontFace>();
             if (regular->load(std::shared_ptr<const std::vector<uint8_t>>(font, &font->bytes), nextFaceId_++)) {
                 f.ownRegular = std::move(regular);
                 f.regular = f.ownRegular.get();
@@ -132,8 +147,8 @@ const FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bo
             auto boldFile = font->file;
             boldFile.replace_filename(font->file.stem().string() + "-Bold" + font->file.extension().string());
             std::vector<uint8_t> bytes;
-            auto boldFace = std::make_unique<FontFace>();
-            if (const FontFace* shared = defaultFaceOf(boldFile)) {
+            auto boldFace = std::make_unique<platform::FontFace>();
+            if (const platform::FontFace* shared = defaultFaceOf(boldFile)) {
                 f.bold = shared;
             } else if (readFile(boldFile, bytes) && boldFace->load(std::move(bytes), nextFaceId_++)) {
                 f.ownBold = std::move(boldFace);
@@ -361,7 +376,7 @@ void UiRenderer::label(const platform::DrawItem& item) {
         LayoutRun run;
         run.face = face(item.font, r.bold, faux);
         fauxBold = fauxBold || faux;
-        run.codepoints = decodeUtf8(r.text);
+        run.codepoints = platform::decodeUtf8(r.text);
         run.size = r.size;
         run.italic = r.italic;
         run.color = r.color;
@@ -424,7 +439,7 @@ void UiRenderer::text(const std::string& utf8, float x, float y, float w, float 
                       int alignX, int alignY) {
     LayoutRun run;
     run.face = bold && haveBold_ ? &bold_ : &regular_;
-    run.codepoints = decodeUtf8(utf8);
+    run.codepoints = platform::decodeUtf8(utf8);
     run.size = sizePx;
     run.color = color;
     TextBlock block = layoutText({run}, w, h, alignX, alignY);

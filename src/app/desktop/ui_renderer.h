@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/font_face.h"
+#include "platform/ui/font_face.h"
 #include "app/desktop/gl_program.h"
 #include "app/desktop/glyph_atlas.h"
 #include "app/desktop/gpu_resources.h"
@@ -46,7 +46,7 @@ public:
               bool bold, int alignX, int alignY);
     void end();
 
-    const FontFace* defaultFace(bool bold) const { return bold ? &bold_ : &regular_; }
+    const platform::FontFace* defaultFace(bool bold) const { return bold ? &bold_ : &regular_; }
 
 private:
     struct Vertex {
@@ -55,10 +55,10 @@ private:
     };
     struct Faces {
         std::weak_ptr<const void> owner;
-        std::unique_ptr<FontFace> ownRegular;
-        std::unique_ptr<FontFace> ownBold;
-        const FontFace* regular = nullptr;
-        const FontFace* bold = nullptr;
+        std::unique_ptr<platform::FontFace> ownRegular;
+        std::unique_ptr<platform::FontFace> ownBold;
+        const platform::FontFace* regular = nullptr;
+        const platform::FontFace* bold = nullptr;
     };
 
     // The colour that a sprite has all over inside its border (the middle of a rounded panel),
@@ -69,10 +69,10 @@ private:
     // Places laid-out text in a box whose top left is `origin`, with its x and y axes (unit vectors
     // in window pixels).
     void glyphs(const TextBlock& block, platform::Vec2 origin, platform::Vec2 ax, platform::Vec2 ay, bool fauxBold);
-    const FontFace* face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold);
+    const platform::FontFace* face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold);
     // The default face read from `file`, if there is one: a label's font file that is one of the
     // default ones shares its face (and its glyphs in the atlas) instead of another copy.
-    const FontFace* defaultFaceOf(const std::filesystem::path& file) const;
+    const platform::FontFace* defaultFaceOf(const std::filesystem::path& file) const;
     // Starts an empty list for a screen of this size.
     void reset(int screenWidth, int screenHeight);
     // The drawing state of the UI: over the window, blended, no depth.
@@ -94,8 +94,8 @@ private:
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
     GlyphAtlas atlas_;
-    FontFace regular_;
-    FontFace bold_;
+    platform::FontFace regular_;
+    platform::FontFace bold_;
     std::filesystem::path regularFile_;
     std::filesystem::path boldFile_;
     bool haveBold_ = false;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/asset.h"
+#include "platform/ui/font_face.h"
 
 // The decoder is a third-party header compiled here with local symbols, so other folders may have
 // their own copy; its warnings are not ours to fix.
@@ -125,6 +126,13 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& err
 std::shared_ptr<Font> loadFontFile(const std::string& path, std::string& error) {
     auto f = std::make_shared<Font>();
     if (!readAssetFile(path, f->bytes, error)) {
+        return nullptr;
+    }
+    // A damaged font is refused here, with the reason, before anything draws with it.
+    FontFace probe;
+    std::string why;
+    if (!probe.load(std::shared_ptr<const std::vector<uint8_t>>(std::shared_ptr<void>(), &f->bytes), 0, &why)) {
+        error = path + ": " + why;
         return nullptr;
     }
     // Kept for as long as the game runs: no spare capacity from reading it in.

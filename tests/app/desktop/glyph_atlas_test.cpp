@@ -32,7 +32,7 @@ std::vector<uint8_t> coverage(const GlyphAtlas& atlas, const Box& b) {
 TEST(GlyphAtlasTest, GrowingKeepsEarlierGlyphsWhereTheyWereAndClearsOnlyAtTheLargestHeight) {
     std::ifstream in(std::string(NY_ASSETS) + "/fonts/DejaVuSans.ttf", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FontFace face;
+    platform::FontFace face;
     ASSERT_TRUE(face.load(bytes, 1));
 
     GlyphAtlas atlas(128, 512);

@@ -19,12 +19,12 @@ protected:
     LayoutRun run(const std::string& text, float size = 20) {
         LayoutRun r;
         r.face = &face;
-        r.codepoints = decodeUtf8(text);
+        r.codepoints = platform::decodeUtf8(text);
         r.size = size;
         return r;
     }
 
-    FontFace face;
+    platform::FontFace face;
 };
 
 TEST_F(TextLayoutTest, WordsWrapAtTheBoxWidthAndBlanksAreNotDrawn) {
@@ -77,7 +77,7 @@ TEST_F(TextLayoutTest, KerningMovesTheSecondGlyphOfAPair) {
         SCOPED_TRACE(text);
         TextBlock block = layoutText({run(text, size)}, 0, 0, 0, 0);
         std::vector<int> glyphs;
-        for (int cp : decodeUtf8(text)) {
+        for (int cp : platform::decodeUtf8(text)) {
             glyphs.push_back(face.glyph(cp));
         }
         float pen = 0;
@@ -111,8 +111,8 @@ TEST_F(TextLayoutTest, KerningMovesTheSecondGlyphOfAPair) {
 }
 
 TEST(Utf8, BrokenBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(decodeUtf8("A\xC3\xA9\xE2\x88\x9E"), (std::vector<int>{'A', 0xE9, 0x221E}));
-    EXPECT_EQ(decodeUtf8("\xFFok\xE2\x88"), (std::vector<int>{0xFFFD, 'o', 'k', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(platform::decodeUtf8("A\xC3\xA9\xE2\x88\x9E"), (std::vector<int>{'A', 0xE9, 0x221E}));
+    EXPECT_EQ(platform::decodeUtf8("\xFFok\xE2\x88"), (std::vector<int>{0xFFFD, 'o', 'k', 0xFFFD, 0xFFFD}));
 }
 
 }  // namespace

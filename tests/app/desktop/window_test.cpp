@@ -132,6 +132,48 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
     EXPECT_GT(white, 300u) << "the timer label is missing";
 }
 
+// The shipped fonts damaged (one cut short, the other with random bytes in its tables): the window
+// names each in the log, draws its text with the system's copy of the font, and does not crash.
+TEST_F(WindowTest, DamagedFontsAreNamedAndTheTextDrawnWithAnotherCopy) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    fs::path assets = dir / "assets";
+    fs::copy(std::string(NY_FIXTURES) + "/desktop", assets, fs::copy_options::recursive);
+    fs::create_directories(assets / "fonts");
+    auto shipped = [](const char* name) {
+        std::ifstream in(std::string(NY_ASSETS) + "/fonts/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::string regular = shipped("DejaVuSans.ttf").substr(0, 100000);
+    std::string bold = shipped("DejaVuSans-Bold.ttf");
+    for (std::size_t i = 12; i < 300; i += 7) {
+        bold[i] = static_cast<char>(0xA5 ^ i);
+    }
+    std::ofstream(assets / "fonts" / "DejaVuSans.ttf", std::ios::binary) << regular;
+    std::ofstream(assets / "fonts" / "DejaVuSans-Bold.ttf", std::ios::binary) << bold;
+
+    fs::path shot = dir / "frame.png";
+    Outcome r = run("xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(NY_BINARY) + " --data-dir " +
+                    quoted((dir / "data").string()) + " --assets " + quoted(assets.string()) +
+                    " --scene 'Game Play' --windowed 1280x720 --screenshot " + quoted(shot.string()) + " --at 0.5");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the font " + (assets / "fonts" / "DejaVuSans.ttf").string() + " cannot be used"),
+              std::string::npos)
+        << r.output;
+    platform::ImagePixels image;
+    std::string error;
+    ASSERT_TRUE(readPicture(shot, image, error)) << error;
+    size_t white = 0;
+    for (int y = 10; y < 70; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            const uint8_t* p = pixelAt(image, x, y);
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    }
+    EXPECT_GT(white, 300u) << "the timer label is missing";
+}
+
 // The crate's texture reaches the GPU first, which lets go of its pixels; the sky's cube map made
 // from the same picture afterwards must still show it.
 TEST_F(WindowTest, ASkyCubeOfATextureAlreadyOnTheGpuShowsThatPicture) {

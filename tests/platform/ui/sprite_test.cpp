@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,13 +155,19 @@ TEST_F(Assets, LinkOutOfTheFolderIsRefused) {
     fs::remove(outside, ec);
 }
 
-TEST_F(Assets, FontsHoldTheirBytes) {
-    write("fonts/title.ttf", {0, 1, 0, 0, 42});
+TEST_F(Assets, FontsHoldTheirBytesAndADamagedOneIsRefusedWithTheReason) {
+    std::ifstream in(std::string(NY_ASSETS) + "/fonts/DejaVuSans.ttf", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 100000u);
+    write("fonts/title.ttf", bytes);
     std::string error;
     auto font = std::dynamic_pointer_cast<Font>(loadAsset("font", "fonts/title.ttf", error));
     ASSERT_TRUE(font) << error;
-    EXPECT_EQ(font->bytes.size(), 5u);
-    EXPECT_EQ(font->bytes[4], 42);
+    EXPECT_EQ(font->bytes, bytes);
+
+    write("fonts/short.ttf", {0, 1, 0, 0, 42});
+    EXPECT_FALSE(loadAsset("font", "fonts/short.ttf", error));
+    EXPECT_NE(error.find("fonts/short.ttf: not a font that can be read"), std::string::npos) << error;
     EXPECT_FALSE(loadAsset("font", "fonts/none.ttf", error));
     EXPECT_NE(error.find("fonts/none.ttf"), std::string::npos);
 }
