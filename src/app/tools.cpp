@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/asset_files.h"
 #include "app/game.h"
 #include "economy/vehicle_save_file.h"
 #include "platform/render/render_settings.h"
@@ -14,11 +15,14 @@ int runCheckAssets(Game& game) {
         platform::RenderSettings look;
         return platform::readRenderSettings(settings, look, why);
     });
+    for (std::string& p : checkAssetFiles(game.assetsDir())) {
+        problems.push_back(std::move(p));
+    }
     for (const std::string& p : problems) {
         std::printf("%s\n", p.c_str());
     }
     if (problems.empty()) {
-        std::fprintf(stderr, "check-assets: every scene and prefab under %s loads\n", game.assetsDir().c_str());
+        std::fprintf(stderr, "check-assets: every scene, prefab and asset file under %s loads\n", game.assetsDir().c_str());
         return 0;
     }
     std::fprintf(stderr, "check-assets: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");

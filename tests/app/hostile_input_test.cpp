@@ -2,6 +2,7 @@
 // cannot run, a full disk. Each is a clear refusal with the status the README gives.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -74,6 +75,37 @@ TEST(HostileInput, CheckAssetsReportsWhatTheGameWouldRefuse) {
     auto none = runGame({"--data-dir", data.str(), "--assets", empty.str(), "check-assets"});
     EXPECT_EQ(none.status, 1) << none.err;
     EXPECT_TRUE(contains(none.out, "scenes: expected a folder of scene files")) << none.out;
+}
+
+// Every file of the folder as the game would meet it: each damaged font, picture, link or
+// oversized file is one line naming it, and none of them hangs or crashes the check.
+TEST(HostileInput, CheckAssetsLoadsEveryAssetFileAndNamesEachBadOne) {
+    TempDir data;
+    TempDir assets;
+    for (const char* folder : {"scenes", "prefabs", "fonts", "textures", "sprites"}) {
+        std::filesystem::create_directories(assets / folder);
+    }
+    assets.write("scenes/Empty.json", R"({"scene": "Empty", "objects": []})");
+    std::string font = nytest::readAll(std::string(NY_ASSETS) + "/fonts/DejaVuSans.ttf");
+    assets.write("fonts/Good.ttf", font);
+    assets.write("fonts/Cut.ttf", font.substr(0, 50000));
+    assets.write("textures/bad.png", "\x89PNG\r\n\x1a\nnot really");
+    assets.write("sprites/empty.png", "");
+    std::string big(17u << 20, 'x');
+    assets.write("textures/huge.png", big);
+    ASSERT_EQ(::mkfifo((assets / "scenes/Pipe.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", assets / "prefabs/zero.json");
+
+    auto r = runGame({"--data-dir", data.str(), "--assets", assets.str(), "check-assets"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    for (const char* line : {"fonts/Cut.ttf: ", "textures/bad.png: ", "sprites/empty.png: ",
+                             "textures/huge.png: 17 MiB, more than the 16 MiB an asset file may have",
+                             "scenes/Pipe.json: expected a regular file, found a FIFO",
+                             "prefabs/zero.json: expected a regular file, found a device"}) {
+        EXPECT_TRUE(contains(r.out, line)) << line << "\n" << r.out;
+    }
+    EXPECT_FALSE(contains(r.out, "Good.ttf")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Empty.json")) << r.out;
 }
 
 // The binary with a file size limit of 0, as a full disk behaves: every write that would grow a

@@ -34,7 +34,7 @@ TEST(Install, TheInstalledGameRunsFromAnywhereWithItsOwnAssets) {
     std::string run = "cd / && " + (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + binary.string() +
                       "' --data-dir '" + data.str() + "' check-assets > '" + (data / "out").string() + "' 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << nytest::readAll(data / "out");
-    EXPECT_NE(nytest::readAll(data / "out").find("every scene and prefab under " + assets.string() + " loads"),
+    EXPECT_NE(nytest::readAll(data / "out").find("every scene, prefab and asset file under " + assets.string() + " loads"),
               std::string::npos)
         << nytest::readAll(data / "out");
 }

@@ -80,12 +80,30 @@ bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
         error = "\"" + path + "\" leads out of the assets folder";
         return false;
     }
+    // Looked at before opening: opening a FIFO would wait for a writer for ever.
+    fs::file_status status = fs::status(full, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        error = "\"" + path + "\" in the assets folder " + root() + " is not a regular file";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(full, ec);
+    if (!ec && size > kMaxAssetFileBytes) {
+        error = "\"" + path + "\" is " + std::to_string(size >> 20) + " MiB, more than the " +
+                std::to_string(kMaxAssetFileBytes >> 20) + " MiB an asset file may have";
+        return false;
+    }
     std::ifstream in(full, std::ios::binary);
     if (!in || !fs::is_regular_file(full, ec)) {
         error = "cannot read \"" + path + "\" in the assets folder " + root();
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.size() > kMaxAssetFileBytes) {
+        error = "\"" + path + "\" is more than the " + std::to_string(kMaxAssetFileBytes >> 20) +
+                " MiB an asset file may have";
+        bytes.clear();
+        return false;
+    }
     return true;
 }
 

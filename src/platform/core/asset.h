@@ -27,6 +27,10 @@ std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& pat
 // Forgets every cached asset (a new assets folder, tests).
 void clearAssetCache();
 
+// Largest asset file read (scene, prefab, project, picture, font, sound, mesh); the biggest the
+// game ships is well under a megabyte.
+inline constexpr std::uintmax_t kMaxAssetFileBytes = 16u << 20;
+
 // The folder that asset loaders read from: "assets" until the runner sets `--assets DIR`.
 void setAssetsRoot(const std::string& root);
 const std::string& assetsRoot();

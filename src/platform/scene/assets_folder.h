@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/asset.h"
+
 namespace platform::scene {
 
 // The folder that scenes, prefabs and assets are read from. Paths inside files are relative to
@@ -29,9 +31,6 @@ private:
     std::filesystem::path root_;
     std::filesystem::path canonical_;
 };
-
-// Largest scene, prefab or project file read; the biggest level is a few hundred kilobytes.
-inline constexpr std::uintmax_t kMaxAssetFileBytes = 16u << 20;
 
 // Reads a whole file; false when it cannot be opened or is larger than kMaxAssetFileBytes, with
 // the reason in `why` when given.

@@ -86,7 +86,7 @@ TEST(SceneLimits, PrefabsThatMultiplyStopAtTheProjectsObjectCap) {
 TEST(SceneLimits, AFileLargerThanAnyLevelIsRefused) {
     SceneWorld w;
     TempAssets assets;
-    std::string padding(platform::scene::kMaxAssetFileBytes, ' ');
+    std::string padding(platform::kMaxAssetFileBytes, ' ');
     assets.write("scenes/Huge.json", R"({"scene": "Huge", "objects": []})" + padding);
     assets.write("prefabs/huge.json", R"({"prefab": true, "root": {"name": "n"}})" + padding);
     std::vector<std::string> problems = platform::scene::checkAssets(assets.dir());
