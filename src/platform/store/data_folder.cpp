@@ -208,13 +208,31 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     return true;
 }
 
-std::optional<std::string> setAside(const fs::path& file, std::string* why, std::span<const char* const> companions) {
+namespace {
+
+std::string asideName(const fs::path& file, std::span<const char* const> companions) {
     fs::path dir = file.parent_path();
     std::string base = file.filename().string() + ".damaged-" + timestamp();
     std::string name = base;
     for (int n = 1; anyExists(dir, name, companions); ++n) {
         name = base + "-" + std::to_string(n);
     }
+    return name;
+}
+
+}  // namespace
+
+std::optional<std::string> copyAside(const fs::path& file, std::string_view bytes, std::string* why) {
+    std::string name = asideName(file, {});
+    if (!writeFileAtomic(file.parent_path() / name, bytes, why)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<std::string> setAside(const fs::path& file, std::string* why, std::span<const char* const> companions) {
+    fs::path dir = file.parent_path();
+    std::string name = asideName(file, companions);
     std::error_code ec;
     fs::rename(file, dir / name, ec);
     if (ec) {

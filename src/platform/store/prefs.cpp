@@ -7,12 +7,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/wal_check.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -168,6 +171,27 @@ void setAsideBadCompanions(const fs::path& file) {
     }
 }
 
+// SQLite stops reading its log at a damaged frame and drops what was committed after it without a
+// word: that is said, and the log as found is kept beside the store for whoever can recover it.
+void reportDamagedLog(const fs::path& file) {
+    const fs::path wal = file.string() + "-wal";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(wal, ec)) || fs::file_size(wal, ec) > DataFolder::kMaxReadBytes) {
+        return;
+    }
+    std::ifstream in(wal, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::string> damage = walDamage(bytes);
+    if (!damage) {
+        return;
+    }
+    std::string why;
+    std::optional<std::string> copy = copyAside(wal, bytes, &why);
+    log::warn("store", "the preference store's log " + wal.string() + " is damaged: " + *damage +
+                           "; those values are lost" +
+                           (copy ? "; the log as found is kept as " + *copy : " (no copy could be kept: " + why + ")"));
+}
+
 std::unique_ptr<Prefs>& installed() {
     static std::unique_ptr<Prefs> store;
     return store;
@@ -203,6 +227,7 @@ std::unique_ptr<Prefs> Prefs::open(const DataFolder& folder) {
     store->file_ = file.string();
     store->backed_ = true;
     setAsideBadCompanions(file);
+    reportDamagedLog(file);
     std::string why;
     bool damaged = false;
     if (store->attach(file.string(), &why, &damaged)) {

@@ -5,11 +5,13 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <functional>
 #include <random>
 
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_test_util.h"
+#include "platform/store/wal_check.h"
 
 namespace fs = std::filesystem;
 using platform::DataFolder;
@@ -475,6 +477,84 @@ TEST_F(PrefsFolder, FolderOpenedForReadingReadsTheStoreAndWritesNothing) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "5: no other user, 6: the folder was not opened read-only, 7: wrong value";
     EXPECT_FALSE(fs::exists(storeFile().string() + "-shm"));
+}
+
+// The log of a run killed with its last changes still in it (no close, so no checkpoint).
+void logOfAKilledRun(const std::function<std::unique_ptr<Prefs>()>& open) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::unique_ptr<Prefs> store = open();
+        store->setInt("Cash", 12346);
+        store->setInt("Cash", 99999);
+        ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+}
+
+struct LogShape {
+    std::size_t pageSize = 0;
+    std::size_t frames = 0;
+    std::size_t frameAt(std::size_t n) const { return 32 + n * (24 + pageSize); }  // 0-based
+};
+
+LogShape shapeOf(const std::string& bytes) {
+    LogShape s;
+    s.pageSize = static_cast<unsigned char>(bytes[10]) << 8 | static_cast<unsigned char>(bytes[11]);
+    s.frames = (bytes.size() - 32) / (24 + s.pageSize);
+    return s;
+}
+
+// SQLite drops a damaged log's committed changes without a word: the store says so and keeps the
+// log as it was found beside it.
+TEST_F(PrefsFolder, DamagedLogIsReportedAndKept) {
+    logOfAKilledRun([this] { return open(); });
+    const fs::path wal = storeFile().string() + "-wal";
+    std::string bytes = storetest::readAll(wal);
+    ASSERT_GT(bytes.size(), 32u);
+    const LogShape shape = shapeOf(bytes);
+    ASSERT_GE(shape.frames, 2u);
+    bytes[shape.frameAt(shape.frames - 1) + 24 + 100] ^= 0x5a;
+    std::ofstream(wal, std::ios::binary | std::ios::trunc) << bytes;
+
+    std::unique_ptr<Prefs> store = open();
+    EXPECT_EQ(store->getInt("Cash"), 12346);
+    ASSERT_EQ(warnings.size(), 1u);
+    const std::string n = std::to_string(shape.frames);
+    EXPECT_NE(warnings[0].find("log " + wal.string() + " is damaged: frame " + n + " of " + n +
+                               " is damaged, and 1 committed change after it cannot be read"),
+              std::string::npos)
+        << warnings[0];
+    bool kept = false;
+    for (const std::string& name : storetest::namesIn(folder->path())) {
+        kept = kept ||
+               (name.rfind("prefs.sqlite3-wal.damaged-", 0) == 0 && storetest::readAll(folder->path() / name) == bytes);
+    }
+    EXPECT_TRUE(kept) << "the damaged log was not kept as found";
+}
+
+// Only what was committed counts: a log cut off mid-frame (a crash while writing) loses nothing.
+TEST_F(PrefsFolder, LogDamageIsOnlyWhatHidesACommit) {
+    logOfAKilledRun([this] { return open(); });
+    const std::string whole = storetest::readAll(storeFile().string() + "-wal");
+    const LogShape shape = shapeOf(whole);
+    ASSERT_GE(shape.frames, 2u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"intact", whole, false},
+        {"last frame cut in half", whole.substr(0, shape.frameAt(shape.frames - 1) + shape.pageSize / 2), false},
+        {"empty", "", false},
+        {"first frame's page", whole, true},
+        {"header checksum", whole, true},
+    };
+    cases[3].bytes[shape.frameAt(0) + 24 + 7] ^= 1;
+    cases[4].bytes[25] ^= 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::walDamage(c.bytes).has_value(), c.damaged);
+    }
 }
 
 // A log or shared-memory file that is no plain file makes SQLite refuse the store beside it; only
