@@ -7,8 +7,8 @@ namespace app {
 
 void rememberQualityLevel() {
     platform::QualitySettings::onSwitch({});
-    platform::QualitySettings::setLevel(platform::prefs().getInt(kEngineQualityKey, kFirstQualityLevel));
-    platform::QualitySettings::onSwitch([](int32_t index) { platform::prefs().setInt(kEngineQualityKey, index); });
+    platform::QualitySettings::setLevel(platform::prefs().getInt(platform::QualitySettings::kStoredKey, kFirstQualityLevel));
+    platform::QualitySettings::onSwitch([](int32_t index) { platform::prefs().setInt(platform::QualitySettings::kStoredKey, index); });
 }
 
 }  // namespace app

@@ -2,9 +2,6 @@
 
 namespace app {
 
-// The engine keeps its quality level across launches in the preference store, under a key of its
-// own beside the game's "QualityLevel" choice.
-inline constexpr const char* kEngineQualityKey = "EngineQualityLevel";
 // The level of a first launch: Medium.
 inline constexpr int kFirstQualityLevel = 1;
 

@@ -69,7 +69,7 @@ bool EconomyManager::changeEarningWith(int32_t next, std::string_view key, std::
     if (next < 0) {
         return false;
     }
-    if (!platform::prefs().setAll({{kCashKey, next}, {key, std::move(text)}})) {
+    if (!platform::prefs().setAll({{kCashKey, next}, {key, std::move(text)}}, platform::Prefs::OnFailure::TakeBack)) {
         return false;
     }
     Earning = next;

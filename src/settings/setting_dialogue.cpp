@@ -25,6 +25,17 @@ void turnOn(const platform::Ref<platform::Toggle>& t) {
     }
 }
 
+// The scheme's name and number are one choice: stored together, so a kill cannot leave them apart.
+void storeControls(const char* name, std::int32_t type) {
+    platform::prefs().setAll({{"Controls", std::string(name)}, {"ControllerType", type}});
+}
+
+// The switch and the engine's level likewise; the switch to the level then finds it stored.
+void storeQuality(const char* key, platform::Prefs::Value value, std::int32_t level) {
+    platform::prefs().setAll({{key, std::move(value)}, {platform::QualitySettings::kStoredKey, level}});
+    platform::QualitySettings::setLevel(level);
+}
+
 }  // namespace
 
 void SettingDialogue::onStart() {
@@ -104,18 +115,15 @@ void SettingDialogue::SetControls() {
 }
 
 void SettingDialogue::SelectTilt() {
-    platform::prefs().setString("Controls", "Tilt");
-    platform::prefs().setInt("ControllerType", 1);
+    storeControls("Tilt", 1);
 }
 
 void SettingDialogue::SelectButtons() {
-    platform::prefs().setString("Controls", "Buttons");
-    platform::prefs().setInt("ControllerType", 0);
+    storeControls("Buttons", 0);
 }
 
 void SettingDialogue::SelectSteering() {
-    platform::prefs().setString("Controls", "Steering");
-    platform::prefs().setInt("ControllerType", 2);
+    storeControls("Steering", 2);
 }
 
 void SettingDialogue::SetQualityLevel() {
@@ -129,28 +137,23 @@ void SettingDialogue::SetQualityLevel() {
 }
 
 void SettingDialogue::SelectLowQuality() {
-    platform::prefs().setString("QualityLevel", "Low");
-    platform::QualitySettings::setLevel(0);
+    storeQuality("QualityLevel", std::string("Low"), 0);
 }
 
 void SettingDialogue::SelectMediumQuality() {
-    platform::prefs().setString("QualityLevel", "Medium");
-    platform::QualitySettings::setLevel(1);
+    storeQuality("QualityLevel", std::string("Medium"), 1);
 }
 
 void SettingDialogue::SelectHighQuality() {
-    platform::prefs().setString("QualityLevel", "High");
-    platform::QualitySettings::setLevel(2);
+    storeQuality("QualityLevel", std::string("High"), 2);
 }
 
 void SettingDialogue::QualityOn() {
-    platform::prefs().setInt("Quality", 1);
-    platform::QualitySettings::setLevel(2);
+    storeQuality("Quality", 1, 2);
 }
 
 void SettingDialogue::QualityOff() {
-    platform::prefs().setInt("Quality", 0);
-    platform::QualitySettings::setLevel(3);
+    storeQuality("Quality", 0, 3);
 }
 
 void SettingDialogue::SoundOnOff() {

@@ -26,13 +26,13 @@ TEST(QualityMemory, ARunStartsAtTheStoredLevelAndStoresEverySwitch) {
         platform::QualitySettings::setLevel(2);  // where the last run left the engine
         platform::installPrefs(nullptr);
         if (c.stored) {
-            platform::prefs().setInt(app::kEngineQualityKey, c.value);
+            platform::prefs().setInt(platform::QualitySettings::kStoredKey, c.value);
         }
         app::rememberQualityLevel();
         EXPECT_EQ(platform::QualitySettings::level(), c.startsAt);
-        EXPECT_EQ(platform::prefs().has(app::kEngineQualityKey), c.stored) << "starting stores nothing";
+        EXPECT_EQ(platform::prefs().has(platform::QualitySettings::kStoredKey), c.stored) << "starting stores nothing";
         platform::QualitySettings::setLevel(c.startsAt == 0 ? 2 : 0);
-        EXPECT_EQ(platform::prefs().getInt(app::kEngineQualityKey, -1), c.startsAt == 0 ? 2 : 0);
+        EXPECT_EQ(platform::prefs().getInt(platform::QualitySettings::kStoredKey, -1), c.startsAt == 0 ? 2 : 0);
         EXPECT_FALSE(platform::prefs().has("QualityLevel")) << "the game's own choice is a key of its own";
     }
     platform::QualitySettings::onSwitch({});

@@ -12,6 +12,10 @@ namespace platform {
 // the front end draws.
 class QualitySettings {
 public:
+    // The preference key under which the engine keeps its level across launches, beside the
+    // game's own "QualityLevel" choice.
+    static constexpr const char* kStoredKey = "EngineQualityLevel";
+
     struct Level {
         std::string name;
         bool shadows = true;

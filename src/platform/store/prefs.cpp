@@ -437,6 +437,9 @@ bool Prefs::has(std::string_view key) const {
 
 bool Prefs::write(std::string_view key, Value value) {
     auto it = cache_.find(key);
+    if (it != cache_.end() && it->second == value && backed_ && db_ && unsaved_.empty()) {
+        return true;  // stored already
+    }
     if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
@@ -454,7 +457,7 @@ bool Prefs::write(std::string_view key, Value value) {
     return false;
 }
 
-bool Prefs::setAll(std::initializer_list<Change> changes) {
+bool Prefs::setAll(std::initializer_list<Change> changes, OnFailure onFailure) {
     // What each key held before, to put back when the transaction fails.
     struct Before {
         std::string key;
@@ -481,6 +484,10 @@ bool Prefs::setAll(std::initializer_list<Change> changes) {
     std::string why;
     if (commitUnsaved(why)) {
         return true;
+    }
+    if (onFailure == OnFailure::Keep) {
+        noteWriteFailure(before.empty() ? std::string_view() : std::string_view(before.front().key), why, true);
+        return false;
     }
     // In reverse, so a key named twice gets its first value back.
     for (auto b = before.rbegin(); b != before.rend(); ++b) {

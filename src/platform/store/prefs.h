@@ -63,11 +63,14 @@ public:
         std::string_view key;
         Value value;
     };
-    // Writes every change in one transaction: all of them reach the file, or none does and the
-    // store (in memory too) is as it was before the call. A purchase relies on this; single
-    // writes that fail are kept in memory and tried again instead. False with writeError() when
-    // the file refused the write.
-    bool setAll(std::initializer_list<Change> changes);
+    // What a change of several keys that the file refused leaves behind.
+    enum class OnFailure {
+        Keep,      // as a single write: kept in memory and stored (all together) by a later write
+        TakeBack,  // the store, in memory too, is as it was before the call (a purchase)
+    };
+    // Writes every change in one transaction, so the file holds all of them or none. False with
+    // writeError() when the file refused the write.
+    bool setAll(std::initializer_list<Change> changes, OnFailure onFailure = OnFailure::Keep);
 
     bool has(std::string_view key) const;
 

@@ -433,7 +433,8 @@ TEST_F(PrefsFolder, ChangeOfSeveralKeysIsStoredWholeOrNotAtAll) {
         limit.rlim_cur = 0;
         ::setrlimit(RLIMIT_FSIZE, &limit);
         int failures = 0;
-        failures += store->setAll({{"Cash", 500}, {"Pending", std::string(1 << 20, 'r')}, {"New", 1}});
+        failures += store->setAll({{"Cash", 500}, {"Pending", std::string(1 << 20, 'r')}, {"New", 1}},
+                                  Prefs::OnFailure::TakeBack);
         failures += store->getInt("Cash") != 1500 || !store->getString("Pending").empty() || store->has("New");
         failures += store->writeError().find("\"Cash\"") == std::string::npos;
         limit.rlim_cur = unlimited;
