@@ -176,4 +176,37 @@ TEST(HostileInput, AFullDiskIsAnErrorAndHidesNoStoredValue) {
     EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "500\n");
 }
 
+// A purchase on a full disk: the store refuses the cash and the record together, the garage says
+// the purchase was not saved, and the next run finds the cash and the vehicle as they were.
+TEST(HostileInput, APurchaseOnAFullDiskIsNotMadeAndTheGarageSaysSo) {
+    TempDir data;
+    ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "20000"}).status, 0);
+    ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "ShowSettingDialogue", "int", "1"}).status, 0);
+    ASSERT_EQ(runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--frames", "3"}).status, 0);
+    const std::string before = runGame({"--data-dir", data.str(), "save", "dump"}).out;
+    ASSERT_NE(before.find("\"VehicleLocked\":true"), std::string::npos) << before;
+
+    std::string script = data.write("buy.txt",
+                                    "wait 3 frames\n"
+                                    "call SelectionManager.ShowVehicleSelection\n"
+                                    "wait 2 frames\n"
+                                    "tap Right\n"
+                                    "wait 2 frames\n"
+                                    "click \"MenuCanvas/Garage/Lock/Buy\"\n"
+                                    "wait 2 frames\n"
+                                    "click \"MenuCanvas/Garage/Confirm Purchase/Box/Yes\"\n"
+                                    "wait 2 frames\n"
+                                    "expect-active \"MenuCanvas/Garage/Not Saved\" true\n"
+                                    "expect-active \"MenuCanvas/Garage/Lock\" true\n"
+                                    "expect-pref Cash 20000\n"
+                                    "click \"MenuCanvas/Garage/Not Saved/Box/OK\"\n"
+                                    "wait 2 frames\n"
+                                    "expect-active \"MenuCanvas/Garage/Not Saved\" false\n"
+                                    "quit\n");
+    auto buy = runOnAFullDisk({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    EXPECT_EQ(buy.status, 0) << buy.err;
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "20000\n");
+    EXPECT_EQ(runGame({"--data-dir", data.str(), "save", "dump"}).out, before);
+}
+
 }  // namespace

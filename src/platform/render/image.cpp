@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/core/png_check.h"
+
 // stb_image is compiled here with local symbols only, so another folder may include its own copy.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -25,6 +27,11 @@ namespace platform {
 bool decodePng(const std::vector<uint8_t>& bytes, ImagePixels& out, std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         error = bytes.empty() ? "the file is empty" : "the file is too large";
+        return false;
+    }
+    std::string layout;
+    if (!checkPngLayout(bytes, layout)) {
+        error = "not a PNG picture that can be decoded (" + layout + ")";
         return false;
     }
     int w = 0;

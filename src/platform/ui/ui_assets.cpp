@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/asset.h"
+#include "platform/core/png_check.h"
 #include "platform/ui/font_face.h"
 
 // The decoder is a third-party header compiled here with local symbols, so other folders may have
@@ -96,6 +97,11 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& err
     int w = 0;
     int h = 0;
     int channels = 0;
+    std::string layout;
+    if (!bytes.empty() && !checkPngLayout(bytes, layout)) {
+        error = path + ": cannot decode the PNG (" + layout + ")";
+        return nullptr;
+    }
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
         error =
