@@ -63,8 +63,8 @@ std::vector<std::string> checkAssetFiles(const fs::path& assetsDir) {
     std::vector<std::string> out;
     std::vector<std::string> load;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(assetsDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(assetsDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code fec;
         const std::string path = it->path().lexically_relative(assetsDir).generic_string();
         // Followed through links, as the game reads them.

@@ -30,8 +30,8 @@ bool Purchase::decodePending(const std::string& text, int& index, VehicleInfo& r
         *why = "expected a vehicle number and a record";
         return false;
     }
-    nlohmann::json json = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(space) + 1, text.end(),
-                                                nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(space) + 1,
+                                                text.end(), nullptr, false);
     if (json.is_discarded()) {
         *why = "the record is not JSON";
         return false;
@@ -49,8 +49,9 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
     platform::Object* parent = vehicle.object().parent();
     SaveLoadVehiclesData* saver = parent ? parent->getComponent<SaveLoadVehiclesData>() : nullptr;
     if (!saver || !vehicle.info) {
-        platform::log::warn(kCategory, "purchase refused: vehicle \"" + vehicle.object().path() +
-                                           "\" has no record or no SaveLoadVehiclesData on its parent to save it");
+        platform::log::warn(kCategory,
+                            "purchase refused: vehicle \"" + vehicle.object().path() +
+                                "\" has no record or no SaveLoadVehiclesData on its parent to save it");
         return Outcome::NotSaved;
     }
     EconomyManager* economy = EconomyManager::Instance();
@@ -72,14 +73,16 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
     }
     if (economy->RefundEarningWith(price, kPendingPurchaseKey, "")) {
         assignValues(record, before);
-        platform::log::warn(kCategory, "purchase taken back: the vehicle records could not be saved; the cash is "
-                                       "given back");
+        platform::log::warn(kCategory,
+                            "purchase taken back: the vehicle records could not be saved; the cash is "
+                            "given back");
         return Outcome::NotSaved;
     }
     // The store holds the cash taken and the record: the purchase stands and the next start of
     // the menu writes the save file from the store.
-    platform::log::warn(kCategory, "the vehicle records could not be saved and the cash could not be given back; "
-                                   "the purchase is kept and saved at the next start");
+    platform::log::warn(kCategory,
+                        "the vehicle records could not be saved and the cash could not be given back; "
+                        "the purchase is kept and saved at the next start");
     return Outcome::Done;
 }
 
@@ -94,9 +97,9 @@ bool Purchase::completePending(SaveLoadVehiclesData& saver) {
     platform::Object* parent = saver.VehiclesParent.get();
     if (!decodePending(text, index, record, &why)) {
         // Logged whole, since the next save clears it.
-        platform::log::warn(kCategory, "a purchase cut short cannot be completed: \"" + std::string(kPendingPurchaseKey) +
-                                           "\" of the preference store is unreadable (" + why + "): " +
-                                           text.substr(0, 4096));
+        platform::log::warn(
+            kCategory, "a purchase cut short cannot be completed: \"" + std::string(kPendingPurchaseKey) +
+                           "\" of the preference store is unreadable (" + why + "): " + text.substr(0, 4096));
         return false;
     }
     platform::Object* child = parent && index < parent->childCount() ? parent->child(index) : nullptr;

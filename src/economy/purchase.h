@@ -33,7 +33,8 @@ public:
     };
 
     // Takes `price` from the cash and makes `change` to the vehicle's record.
-    static Outcome make(VehicleData& vehicle, std::int32_t price, const std::function<void(VehicleInfo&)>& change);
+    static Outcome make(VehicleData& vehicle, std::int32_t price,
+                        const std::function<void(VehicleInfo&)>& change);
 
     // At the menu's start, after the records have loaded: puts a purchase that the save file
     // does not hold yet into the records and saves them. True when one was completed.

@@ -1,11 +1,11 @@
 // One game per data folder, through the real binary: a second game and every writing command are
 // refused while one runs; reading commands work beside it; a killed game blocks nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fcntl.h>
 #include <thread>
 
 #include "run_binary.h"
@@ -15,7 +15,9 @@ namespace {
 using nytest::runGame;
 using nytest::TempDir;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The game running headless on `data` until it is killed; waits until it holds the folder.
 class RunningGame {
@@ -28,7 +30,8 @@ public:
             ::dup2(null, 1);
             ::dup2(null, 2);
             std::string emulator = NY_EMULATOR;
-            std::vector<std::string> all = {NY_BINARY, "--headless", "--data-dir", data.str(), "--script", script_};
+            std::vector<std::string> all = {NY_BINARY,  "--headless", "--data-dir",
+                                            data.str(), "--script",   script_};
             if (!emulator.empty()) {
                 all.insert(all.begin(), emulator);
             }
@@ -42,7 +45,8 @@ public:
         }
         // The holder writes its process id once the lock is its own.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (nytest::readAll(data / ".lock") != std::to_string(pid_) + "\n" && std::chrono::steady_clock::now() < until) {
+        while (nytest::readAll(data / ".lock") != std::to_string(pid_) + "\n" &&
+               std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -65,8 +69,10 @@ TEST(DataFolderLock, WhileAGameRunsWritersAreRefusedAndReadersWork) {
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "300"}).status, 0);
     RunningGame game(data);
-    ASSERT_EQ(nytest::readAll(data / ".lock"), std::to_string(game.pid()) + "\n") << "the game did not take the folder";
-    const std::string inUse = "the data folder " + data.str() + " is in use by another copy of the game (process " +
+    ASSERT_EQ(nytest::readAll(data / ".lock"), std::to_string(game.pid()) + "\n")
+        << "the game did not take the folder";
+    const std::string inUse = "the data folder " + data.str() +
+                              " is in use by another copy of the game (process " +
                               std::to_string(game.pid()) + ")";
 
     const std::string jsonl = data.write("records.jsonl", "null\n");
@@ -108,14 +114,15 @@ TEST(DataFolderLock, AReadOnlyFolderIsStillListed) {
         auto list = runGame({"--data-dir", data.str(), "prefs", "list"});
         auto get = runGame({"--data-dir", data.str(), "prefs", "get", "Cash"});
         auto set = runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "1"});
-        bool ok = list.status == 0 && contains(list.out, "Cash int 42") && get.out == "42\n" && set.status == 2 &&
-                  contains(set.err, "cannot be written");
+        bool ok = list.status == 0 && contains(list.out, "Cash int 42") && get.out == "42\n" &&
+                  set.status == 2 && contains(set.err, "cannot be written");
         ::_exit(ok ? 0 : 7);
     }
     ::waitpid(pid, &status, 0);
     ::chmod(data.path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "5: no other user to run as; 7: a read failed or the write was not refused";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "5: no other user to run as; 7: a read failed or the write was not refused";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Purchases as one change of the cash and the save file: whole, or not at all.
+#include "economy/purchase.h"
+
 #include <filesystem>
 
-#include "economy/purchase.h"
 #include "garage/garage_fixture.h"
 
 namespace garagetest {

@@ -35,8 +35,8 @@ FolderLock::Result FolderLock::acquire(const std::filesystem::path& folder) {
     Result result;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        result.message = "cannot lock the data folder " + folder.string() + ": cannot open " + file.string() + ": " +
-                         reason(errno);
+        result.message = "cannot lock the data folder " + folder.string() + ": cannot open " + file.string() +
+                         ": " + reason(errno);
         return result;
     }
     int rc;

@@ -12,7 +12,9 @@ constexpr std::size_t kHeaderBytes = 32;
 constexpr std::size_t kFrameHeaderBytes = 24;
 
 std::uint32_t bigEndian(std::string_view bytes, std::size_t at) {
-    auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
     return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
 }
 
@@ -20,7 +22,9 @@ std::uint32_t word(std::string_view bytes, std::size_t at, bool big) {
     if (big) {
         return bigEndian(bytes, at);
     }
-    auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    auto b = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+    };
     return b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0);
 }
 
@@ -58,8 +62,8 @@ std::optional<std::string> walDamage(std::string_view wal) {
         if (frames == 0) {
             return std::nullopt;
         }
-        return "its header is damaged, and its " + std::to_string(frames) + " frame" + (frames == 1 ? "" : "s") +
-               " cannot be read";
+        return "its header is damaged, and its " + std::to_string(frames) + " frame" +
+               (frames == 1 ? "" : "s") + " cannot be read";
     }
     const std::uint32_t salt1 = bigEndian(wal, 16);
     const std::uint32_t salt2 = bigEndian(wal, 20);
@@ -82,7 +86,8 @@ std::optional<std::string> walDamage(std::string_view wal) {
     int lost = 0;
     for (std::size_t later = frame; later < frames; ++later) {
         const std::size_t at = kHeaderBytes + later * frameBytes;
-        if (bigEndian(wal, at + 8) == salt1 && bigEndian(wal, at + 12) == salt2 && bigEndian(wal, at + 4) != 0) {
+        if (bigEndian(wal, at + 8) == salt1 && bigEndian(wal, at + 12) == salt2 &&
+            bigEndian(wal, at + 4) != 0) {
             ++lost;
         }
     }

@@ -39,7 +39,7 @@ struct ErrorText {
 constexpr ErrorText kErrorTexts[] =
 #include FT_ERRORS_H
 
-std::string errorText(FT_Error error) {
+    std::string errorText(FT_Error error) {
     for (const ErrorText& e : kErrorTexts) {
         if (e.text && e.code == error) {
             return std::string(e.text) + ", FreeType error " + std::to_string(error);
@@ -104,8 +104,8 @@ bool FontFace::load(std::shared_ptr<const std::vector<uint8_t>> bytes, int id, s
     }
     impl_->bytes = std::move(bytes);
     FT_Face face = nullptr;
-    FT_Error error = FT_New_Memory_Face(library(), impl_->bytes->data(), static_cast<FT_Long>(impl_->bytes->size()),
-                                        0, &face);
+    FT_Error error = FT_New_Memory_Face(library(), impl_->bytes->data(),
+                                        static_cast<FT_Long>(impl_->bytes->size()), 0, &face);
     if (error != 0) {
         return fail("not a font that can be read (" + errorText(error) + ")");
     }
@@ -149,7 +149,8 @@ int FontFace::glyph(int codepoint) const {
 
 float FontFace::advance(int glyph) const {
     FT_Fixed advance = 0;
-    if (!impl_->face || FT_Get_Advance(impl_->face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance) != 0) {
+    if (!impl_->face ||
+        FT_Get_Advance(impl_->face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance) != 0) {
         return 0;
     }
     return static_cast<float>(advance);
@@ -158,8 +159,8 @@ float FontFace::advance(int glyph) const {
 float FontFace::kerning(int glyph, int next) const {
     FT_Vector kern{0, 0};
     if (!impl_->face || !FT_HAS_KERNING(impl_->face) ||
-        FT_Get_Kerning(impl_->face, static_cast<FT_UInt>(glyph), static_cast<FT_UInt>(next), FT_KERNING_UNSCALED,
-                       &kern) != 0) {
+        FT_Get_Kerning(impl_->face, static_cast<FT_UInt>(glyph), static_cast<FT_UInt>(next),
+                       FT_KERNING_UNSCALED, &kern) != 0) {
         return 0;
     }
     return static_cast<float>(kern.x);
@@ -204,7 +205,8 @@ void FontFace::render(int glyph, float scale, uint8_t* out, int width, int heigh
     (void)y1;
     // Rasterised straight into the caller's rows, the box's top-left corner on the first pixel:
     // the outline moves by that much, and FreeType clips to the bitmap it is given.
-    FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(-x0) * 64, static_cast<FT_Pos>(y0 + height) * 64);
+    FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(-x0) * 64,
+                         static_cast<FT_Pos>(y0 + height) * 64);
     FT_Bitmap target;
     FT_Bitmap_Init(&target);
     target.rows = static_cast<unsigned>(height);

@@ -31,7 +31,7 @@ public:
     float lineGap() const { return static_cast<float>(lineGap_); }  // font units
     // The glyph of a character; a missing one falls back to '?'.
     int glyph(int codepoint) const;
-    float advance(int glyph) const;           // font units
+    float advance(int glyph) const;            // font units
     float kerning(int glyph, int next) const;  // font units
     // The glyph's pixel box at `scale`, relative to the pen on the baseline; y grows downwards.
     void glyphBox(int glyph, float scale, int& x0, int& y0, int& x1, int& y1) const;

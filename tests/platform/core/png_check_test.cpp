@@ -26,7 +26,8 @@ struct Chunk {
 Bytes png(std::initializer_list<Chunk> chunks) {
     Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (const Chunk& c : chunks) {
-        put32(b, c.claimed >= 0 ? static_cast<std::uint32_t>(c.claimed) : static_cast<std::uint32_t>(c.data.size()));
+        put32(b, c.claimed >= 0 ? static_cast<std::uint32_t>(c.claimed)
+                                : static_cast<std::uint32_t>(c.data.size()));
         b.insert(b.end(), c.type, c.type + 4);
         b.insert(b.end(), c.data.begin(), c.data.end());
         put32(b, 0);

@@ -20,7 +20,8 @@ TEST(FolderLock, SecondHolderIsRefusedWithTheFirstOnesProcessUntilItLetsGo) {
     FolderLock::Result second = FolderLock::acquire(dir.path());
     EXPECT_EQ(second.status, FolderLock::Status::InUse);
     EXPECT_EQ(second.lock, nullptr);
-    EXPECT_NE(second.message.find("is in use by another copy of the game (process " + std::to_string(::getpid()) + ")"),
+    EXPECT_NE(second.message.find("is in use by another copy of the game (process " +
+                                  std::to_string(::getpid()) + ")"),
               std::string::npos)
         << second.message;
 

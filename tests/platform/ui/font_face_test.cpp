@@ -75,15 +75,16 @@ TEST(FontFace, ACutShortFontIsRefusedWithTheReason) {
     struct Case {
         std::size_t length;
         bool refused;
-    } cases[] = {{0, true},      {11, true},     {12, true},     {200, true},    {1000, true},
-                 {10000, true},  {100000, true}, {400000, true}, {600000, true}, {660000, true},
-                 {700000, false}, {whole.size() - 1, false}};
+    } cases[] = {{0, true},      {11, true},     {12, true},      {200, true},
+                 {1000, true},   {10000, true},  {100000, true},  {400000, true},
+                 {600000, true}, {660000, true}, {700000, false}, {whole.size() - 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         FontFace face;
         std::string why;
-        const bool loaded =
-            face.load(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length)), 1, &why);
+        const bool loaded = face.load(
+            std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.length)), 1,
+            &why);
         if (c.refused) {
             EXPECT_FALSE(loaded);
             EXPECT_FALSE(why.empty());
