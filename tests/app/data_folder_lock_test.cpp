@@ -29,19 +29,7 @@ public:
             int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            std::string emulator = NY_EMULATOR;
-            std::vector<std::string> all = {NY_BINARY,  "--headless", "--data-dir",
-                                            data.str(), "--script",   script_};
-            if (!emulator.empty()) {
-                all.insert(all.begin(), emulator);
-            }
-            std::vector<char*> argv;
-            for (std::string& a : all) {
-                argv.push_back(a.data());
-            }
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
+            nytest::execGame({"--headless", "--data-dir", data.str(), "--script", script_});
         }
         // The holder writes its process id once the lock is its own.
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

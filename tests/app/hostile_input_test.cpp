@@ -126,19 +126,7 @@ nytest::RunResult runOnAFullDisk(const std::vector<std::string>& args) {
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 0;
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::vector<std::string> all = args;
-        std::string emulator = NY_EMULATOR;
-        all.insert(all.begin(), NY_BINARY);
-        if (!emulator.empty()) {
-            all.insert(all.begin(), emulator);
-        }
-        std::vector<char*> argv;
-        for (std::string& a : all) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        nytest::execGame(args);
     }
     ::close(out[1]);
     ::close(err[1]);

@@ -25,6 +25,24 @@ inline std::string binaryCommand() {
     return (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + std::string(NY_BINARY) + "'";
 }
 
+// In a forked child: becomes the game's binary with these arguments (through the build's emulator
+// if any); never returns.
+[[noreturn]] inline void execGame(const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    std::string emulator = NY_EMULATOR;
+    all.insert(all.begin(), NY_BINARY);
+    if (!emulator.empty()) {
+        all.insert(all.begin(), emulator);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : all) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
 // Runs the game's binary with these arguments (no shell), capturing both output streams.
 inline RunResult runGame(const std::vector<std::string>& args) {
     auto dir = std::filesystem::temp_directory_path() / ("ny-run-" + std::to_string(getpid()));
@@ -35,21 +53,7 @@ inline RunResult runGame(const std::vector<std::string>& args) {
     if (pid == 0) {
         std::freopen(outPath.c_str(), "w", stdout);
         std::freopen(errPath.c_str(), "w", stderr);
-        std::vector<char*> argv;
-        // A cross-built binary runs through its emulator (qemu-user), named by the build.
-        std::string emulator = NY_EMULATOR;
-        std::string binary = NY_BINARY;
-        if (!emulator.empty()) {
-            argv.push_back(emulator.data());
-        }
-        argv.push_back(binary.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        execGame(args);
     }
     int raw = 0;
     waitpid(pid, &raw, 0);

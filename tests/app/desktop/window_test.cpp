@@ -91,6 +91,18 @@ const uint8_t* pixelAt(const platform::ImagePixels& image, int x, int y) {
     return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
 }
 
+// Pixels of white text in a rectangle of the picture.
+size_t whitePixelsIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
+    size_t white = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = pixelAt(image, x, y);
+            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
+        }
+    }
+    return white;
+}
+
 // Distinct colours in a rectangle of the picture.
 size_t coloursIn(const platform::ImagePixels& image, int x0, int y0, int x1, int y1) {
     std::set<uint32_t> seen;
@@ -122,14 +134,7 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
     EXPECT_GT(coloursIn(image, 0, 0, 1280, 720), 5000u);
     // The HUD's top bar holds the timer in white text over the dimmed sky.
     EXPECT_GT(coloursIn(image, 540, 10, 740, 70), 40u);
-    size_t white = 0;
-    for (int y = 10; y < 70; ++y) {
-        for (int x = 540; x < 740; ++x) {
-            const uint8_t* p = pixelAt(image, x, y);
-            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
-        }
-    }
-    EXPECT_GT(white, 300u) << "the timer label is missing";
+    EXPECT_GT(whitePixelsIn(image, 540, 10, 740, 70), 300u) << "the timer label is missing";
 }
 
 // The shipped fonts damaged (one cut short, the other with random bytes in its tables): the window
@@ -164,14 +169,7 @@ TEST_F(WindowTest, DamagedFontsAreNamedAndTheTextDrawnWithAnotherCopy) {
     platform::ImagePixels image;
     std::string error;
     ASSERT_TRUE(readPicture(shot, image, error)) << error;
-    size_t white = 0;
-    for (int y = 10; y < 70; ++y) {
-        for (int x = 540; x < 740; ++x) {
-            const uint8_t* p = pixelAt(image, x, y);
-            white += p[0] > 235 && p[1] > 235 && p[2] > 235;
-        }
-    }
-    EXPECT_GT(white, 300u) << "the timer label is missing";
+    EXPECT_GT(whitePixelsIn(image, 540, 10, 740, 70), 300u) << "the timer label is missing";
 }
 
 // The crate's texture reaches the GPU first, which lets go of its pixels; the sky's cube map made
