@@ -21,6 +21,7 @@ bool checkPngLayout(std::span<const std::uint8_t> bytes, std::string& why) {
     }
     std::size_t at = sizeof kSignature;
     bool header = false;
+    bool data = false;
     while (at < bytes.size()) {
         if (bytes.size() - at < 12) {
             why = "a chunk at byte " + std::to_string(at) + " is cut short";
@@ -43,6 +44,15 @@ bool checkPngLayout(std::span<const std::uint8_t> bytes, std::string& why) {
                 return false;
             }
             header = true;
+        }
+        // The decoder copies the first picture data into a buffer it makes for it: an empty first
+        // chunk hands it no buffer at all.
+        if (std::memcmp(type, "IDAT", 4) == 0 && !data) {
+            if (length == 0) {
+                why = "the first picture data chunk, at byte " + std::to_string(at) + ", is empty";
+                return false;
+            }
+            data = true;
         }
         if (std::memcmp(type, "IEND", 4) == 0) {
             break;

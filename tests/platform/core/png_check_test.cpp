@@ -42,8 +42,9 @@ Bytes header(std::uint32_t w, std::uint32_t h) {
     return d;
 }
 
-// The decoder would have asked for 2 GiB for the last case, 118 bytes found by the fuzzer.
-TEST(PngCheck, ChunksAndPicturesLargerThanTheFileAllowsAreRefused) {
+// The fuzzer's finds: 118 bytes for which the decoder asked 2 GiB, and an empty first chunk of
+// picture data that the decoder copies from a buffer it has not made.
+TEST(PngCheck, LayoutsThatWouldMisleadTheDecoderAreRefused) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -57,6 +58,11 @@ TEST(PngCheck, ChunksAndPicturesLargerThanTheFileAllowsAreRefused) {
         {"a chunk cut short", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}, "is cut short"},
         {"no header", png({{"IDAT", Bytes(4, 0)}, {"IEND", {}}}), "no picture header"},
         {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, "not a PNG file"},
+        {"an empty first picture data chunk", png({{"IHDR", header(64, 32)}, {"IDAT", {}}, {"IDAT", Bytes(9, 0)}}),
+         "the first picture data chunk, at byte 33, is empty"},
+        {"an empty later one", png({{"IHDR", header(64, 32)}, {"IDAT", Bytes(9, 0)}, {"IDAT", {}}}), nullptr},
+        {"the fuzzer's second find", nytest::readBytes(std::string(NY_FIXTURES) + "/images/empty_first_data.png"),
+         "is empty"},
         {"the fuzzer's find", nytest::readBytes(std::string(NY_FIXTURES) + "/images/huge_chunks.png"),
          "more than the file holds"},
     };
