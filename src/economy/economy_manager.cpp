@@ -58,6 +58,10 @@ void EconomyManager::add(int32_t& field, const char* key, int32_t value) {
 
 void EconomyManager::subtract(int32_t& field, const char* key, int32_t value) {
     ensureLoaded();
+    // Taking away a negative amount would add it (and INT32_MIN would saturate to the maximum).
+    if (value < 0) {
+        return;
+    }
     int32_t next = saturatingSub(field, value);
     if (next >= 0) {
         field = next;
@@ -124,6 +128,9 @@ void EconomyManager::AddTempPoints(int32_t value) {
 
 void EconomyManager::SubtractTempEarning(int32_t value) {
     ensureLoaded();
+    if (value < 0) {
+        return;
+    }
     int32_t next = saturatingSub(TempEarning, value);
     if (next >= 0) {
         TempEarning = next;
@@ -132,6 +139,9 @@ void EconomyManager::SubtractTempEarning(int32_t value) {
 
 void EconomyManager::SubtractTempPoints(int32_t value) {
     ensureLoaded();
+    if (value < 0) {
+        return;
+    }
     int32_t next = saturatingSub(TempPoints, value);
     if (next >= 0) {
         TempPoints = next;

@@ -32,7 +32,8 @@ public:
     void AddGold(int32_t value);
     void AddPoints(int32_t value);
     void AddStar(int32_t value);
-    // Subtracts and stores the new balance only when it is 0 or more; otherwise changes nothing.
+    // Subtracts and stores the new balance only when it is 0 or more and the amount is not
+    // negative; otherwise changes nothing.
     void SubtractEarning(int32_t value);
     void SubtractGold(int32_t value);
     void SubtractPoints(int32_t value);

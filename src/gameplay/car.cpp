@@ -16,7 +16,7 @@ void Car::onStart() {
 
 void Vehicle::onFrame() {
     if (object().position().y < 0 && gameManager) {
-        gameManager->gameOver = true;
+        gameManager->loseLevel(GameManager::kFellOff);
     }
 }
 

@@ -1,13 +1,19 @@
 #include "gameplay/game_manager.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ads/ads.h"
 #include "ads/orvex_ads.h"
+#include "economy/save_load_vehicles_data.h"
+#include "economy/vehicle_choice.h"
+#include "economy/vehicle_save_file.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
+#include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "results/level_complete_dialogue.h"
@@ -36,6 +42,29 @@ platform::Object* pick(const std::vector<platform::Ref<platform::Object>>& list,
     return list[static_cast<size_t>(index)].get();
 }
 
+// The vehicle number to play: the stored one when the save file says the player owns it, else the
+// latest one owned. Without a readable save file (a level started on its own) the stored number
+// stands, and pick() keeps it to the list.
+int32_t playableVehicle(int32_t stored, int32_t count) {
+    std::string why;
+    std::optional<economy::VehicleInfoArray> records;
+    if (!platform::persistentDataPath().empty()) {
+        records = economy::loadSaveFile(economy::SaveLoadVehiclesData::savePath(), &why);
+    }
+    if (!records) {
+        return stored;
+    }
+    const int32_t index = economy::playableVehicleIndex(stored, count, [&](int32_t i) {
+        const auto at = static_cast<std::size_t>(i);
+        return at < records->size() && (*records)[at] && !(*records)[at]->VehicleLocked;
+    });
+    if (index + 1 != stored) {
+        platform::log::warn("gameplay", "stored vehicle " + std::to_string(stored) +
+                                            " is not one the player owns; playing vehicle " + std::to_string(index + 1));
+    }
+    return index + 1;
+}
+
 }  // namespace
 
 GameManager* GameManager::Instance() {
@@ -61,14 +90,20 @@ void GameManager::onCreate() {
         prefs.setString("PlayMode", "CarrierMode");
     }
     levelNo = prefs.getInt("Level", 1);
-    vehicleNo = prefs.getInt("Vehicle", 1);
+    vehicleNo = playableVehicle(prefs.getInt("Vehicle", 1), static_cast<int32_t>(Vehicles.size()));
     vehicle = pick(Vehicles, vehicleNo, "vehicle");
     if (vehicle) {
         vehicle->setActive(true);
+        vehicleNo = std::clamp(vehicleNo, 1, static_cast<int32_t>(Vehicles.size()));
     }
     careerMode_ = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
     if (careerMode_) {
         platform::Object* level = pick(Levels, levelNo, "level");
+        // A stored level past the last (Next after the last level raises it) plays the last one,
+        // and the level's events name the level played.
+        if (!Levels.empty()) {
+            levelNo = std::clamp(levelNo, 1, static_cast<int32_t>(Levels.size()));
+        }
         // The level is still inactive: its components exist but have not been created yet.
         levelManager = level ? level->getComponent<LevelManager>() : nullptr;
     } else {
@@ -204,8 +239,19 @@ void GameManager::hitDamage(int32_t value) {
         uiManager->currentHealthText->text = std::to_string(health);
     }
     if (health <= 0) {
-        gameOver = true;
+        loseLevel(kWrecked);
     }
+}
+
+bool GameManager::lastCareerLevel() const {
+    return careerMode_ && !Levels.empty() && levelNo >= static_cast<int32_t>(Levels.size());
+}
+
+void GameManager::loseLevel(const std::string& reason) {
+    if (!gameOver && failReason.empty()) {
+        failReason = reason;
+    }
+    gameOver = true;
 }
 
 platform::Reflect<GameManager> GameManager::reflect() {
@@ -229,6 +275,7 @@ platform::Reflect<GameManager> GameManager::reflect() {
         .field("levelNo", &GameManager::levelNo)
         .field("vehicleNo", &GameManager::vehicleNo)
         .field("UpdatePause", &GameManager::UpdatePause)
+        .field("failReason", &GameManager::failReason)
         .method("TimeCounter", &GameManager::TimeCounter)
         .method("LevelComplete", &GameManager::LevelComplete)
         .method("LevelFail", &GameManager::LevelFail)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/reflect.h"
@@ -35,9 +36,15 @@ public:
     float remaningTime = 0;                                                // seconds left; not clamped at zero
     bool gamePause = false;                                                // paused: the countdown stands still
     int32_t health = 0;                                                    // current health
-    int32_t levelNo = 0;                                                   // the stored level number
-    int32_t vehicleNo = 0;                                                 // the stored vehicle number
+    int32_t levelNo = 0;    // the number of the level played (the stored one, kept to the career's levels)
+    int32_t vehicleNo = 0;  // the number of the vehicle played (the stored one when the player owns it)
     bool UpdatePause = false;                                              // the level has ended
+    std::string failReason;  // why the level was lost, for the result panel; the first reason counts
+
+    // The reasons the result panel names.
+    static constexpr const char* kFellOff = "Fell off the course";
+    static constexpr const char* kInTheWater = "In the water";
+    static constexpr const char* kWrecked = "Wrecked";
 
     // The scene's controller, found or (in a scene without one) made.
     static GameManager* Instance();
@@ -54,6 +61,10 @@ public:
     void Next();
     void ShowLoading();
     void hitDamage(int32_t value);
+    // The level being played is the last of the career: no next one follows it.
+    bool lastCareerLevel() const;
+    // Marks the level lost (gameOver) for `reason`, unless an earlier reason was given.
+    void loseLevel(const std::string& reason);
 
     static platform::Reflect<GameManager> reflect();
 

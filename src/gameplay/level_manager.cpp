@@ -1,5 +1,7 @@
 #include "gameplay/level_manager.h"
 
+#include <algorithm>
+
 #include "gameplay/car.h"
 #include "gameplay/game_manager.h"
 #include "objectives/check_point_manager.h"
@@ -20,7 +22,9 @@ void LevelManager::CalculateStats(float remaningTime) {
     }
     int32_t checkPoints = 0;
     if (auto* manager = getComponent<objectives::CheckPointManager>()) {
-        checkPoints = static_cast<int32_t>(manager->checkPoints.size());
+        // A won level pays for all of them; a lost one only for those driven through.
+        checkPoints = levelStatus == Complete ? static_cast<int32_t>(manager->checkPoints.size())
+                                              : std::max(0, manager->collectedCheckPoint);
     } else {
         platform::log::warn("gameplay", "level \"" + object().name() + "\" has no CheckPointManager");
     }

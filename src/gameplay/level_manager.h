@@ -19,7 +19,8 @@ public:
     int32_t earning = 0;                      // money earned, set by CalculateStats
     int32_t bonus = 0;                        // set in the scene only
 
-    // Fills clearTime and earning: the stunt score plus 3 for every checkpoint of the level.
+    // Fills clearTime and earning: the stunt score plus 3 for every checkpoint of the level when it
+    // was won, or for every checkpoint driven through when it was lost or the time ran out.
     void CalculateStats(float remaningTime);
 
     friend auto reflectEnum(LevelStatus) {

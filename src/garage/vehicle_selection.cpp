@@ -4,6 +4,7 @@
 
 #include "economy/economy_manager.h"
 #include "economy/purchase.h"
+#include "economy/vehicle_choice.h"
 #include "economy/vehicle_data.h"
 #include "garage/upgrade_dialogue.h"
 #include "garage/vehicle_detail.h"
@@ -60,10 +61,14 @@ void VehicleSelection::onCreate() {
     if (Vehicles.empty()) {
         return;
     }
-    // The garage opens on the vehicle that will play. A stored number outside the list is only
-    // clamped for the display; the store keeps what it holds.
+    // The garage opens on the vehicle that will play: the stored one when the player owns it,
+    // else the latest one owned. The store keeps what it holds until the player picks one.
     const std::int32_t stored = platform::prefs().getInt(kVehicleKey, 1);
-    show(std::clamp(platform::math::saturatingSub(stored, 1), 0, lastIndex()));
+    show(economy::playableVehicleIndex(stored, lastIndex() + 1, [this](std::int32_t i) {
+        const platform::Object* vehicle = Vehicles[static_cast<std::size_t>(i)].get();
+        const economy::VehicleData* data = vehicle ? vehicle->getComponent<economy::VehicleData>() : nullptr;
+        return data && data->info && !data->info->VehicleLocked;
+    }));
 }
 
 void VehicleSelection::onFrame() {
@@ -175,6 +180,8 @@ void VehicleSelection::UpdateUI() {
         vehicleDetail->VehicleData(vehicleData.get());
     }
     economy::VehicleData* data = vehicleData.get();
+    // Upgrades are for vehicles the player owns: a locked one shows the way to buy it instead.
+    setShown(upgradeButton, data && !locked(data));
     if (locked(data)) {
         setShown(lockImage, true);
         setShown(buyButton, data->info->Price < economy::EconomyManager::Instance()->Earning);

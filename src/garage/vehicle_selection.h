@@ -33,7 +33,7 @@ public:
     platform::Ref<platform::Object> leftButton;
     platform::Ref<platform::Object> rightButton;
     platform::Ref<platform::Object> lockImage;      // shown while the shown vehicle is locked
-    platform::Ref<platform::Object> upgradeButton;  // left as the scene sets it
+    platform::Ref<platform::Object> upgradeButton;  // shown for an unlocked vehicle only
     platform::Ref<platform::Object> buyButton;      // shown while locked and affordable
 
     void LeftArrowButtonFunction();

@@ -101,6 +101,11 @@ void VehicleUpgrade::Upgrade() {
     if (!vehicleInfo) {
         return;
     }
+    if (vehicleInfo->VehicleLocked) {
+        // The upgrade would stay with a vehicle the player cannot drive.
+        platform::log::game("Buy this vehicle before you upgrade it");
+        return;
+    }
     switch (upgradeType) {
         case Speed:
             UpgradeSpeed();

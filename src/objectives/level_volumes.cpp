@@ -49,7 +49,7 @@ void ResetManager::onStart() {
 
 void GameOverTriger::onTriggerEnter(platform::Collider& other) {
     if (other.object().compareTag("GameOver") && gameManager) {
-        gameManager->gameOver = true;
+        gameManager->loseLevel(failReason);
     }
 }
 
@@ -66,7 +66,9 @@ platform::Reflect<ResetPoint> ResetPoint::reflect() {
 }
 
 platform::Reflect<GameOverTriger> GameOverTriger::reflect() {
-    return platform::Reflect<GameOverTriger>("GameOverTriger").field("gameManager", &GameOverTriger::gameManager);
+    return platform::Reflect<GameOverTriger>("GameOverTriger")
+        .field("gameManager", &GameOverTriger::gameManager)
+        .field("failReason", &GameOverTriger::failReason);
 }
 
 platform::Reflect<ResetManager> ResetManager::reflect() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/reflect.h"
@@ -60,6 +61,8 @@ protected:
 class GameOverTriger final : public platform::Behaviour {
 public:
     platform::Ref<gameplay::GameManager> gameManager;  // set in the scene
+    // What the result panel names as the reason; every fail zone of the game's levels is water.
+    std::string failReason = "In the water";
 
     static platform::Reflect<GameOverTriger> reflect();
 

@@ -22,9 +22,16 @@ using platform::math::saturatingMul;
 using platform::math::saturatingSub;
 using platform::math::truncToInt;
 
-// "Level 3 Complete": the stored level number and the outcome.
+// "Level 3 Complete": the number of the level played and the outcome.
 void sendEndEvent(const char* outcome) {
-    platform::analytics().customEvent("Level " + std::to_string(platform::prefs().getInt("Level", 0)) + " " + outcome);
+    platform::analytics().customEvent("Level " + std::to_string(gameplay::GameManager::Instance()->levelNo) + " " +
+                                      outcome);
+}
+
+void setShown(const platform::Ref<platform::Object>& o, bool shown) {
+    if (o) {
+        o->setActive(shown);
+    }
 }
 
 void show(const platform::Ref<platform::Object>& o) {
@@ -78,16 +85,26 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     }
     show(dialogue);
     switch (levelManager->levelStatus) {
-        case LevelManager::Complete:
+        case LevelManager::Complete: {
             levelTitleString = "Level Complete";
             sendEndEvent("Complete");
             show(levelCompleteObjects);
+            // After the last career level there is no next one to go on to.
+            const bool last = gameplay::GameManager::Instance()->lastCareerLevel();
+            setShown(nextButton, !last);
+            setShown(allLevelsDone, last);
             break;
-        case LevelManager::Fail:
+        }
+        case LevelManager::Fail: {
             levelTitleString = "Level Failed";
             sendEndEvent("Failed");
             show(levelFailObjects);
+            const std::string& reason = gameplay::GameManager::Instance()->failReason;
+            if (failReasonText && !reason.empty()) {
+                failReasonText->text = reason;
+            }
             break;
+        }
         case LevelManager::TimeUp:
             levelTitleString = "Time Up";
             sendEndEvent("TimeUp");
@@ -256,6 +273,9 @@ platform::Reflect<LevelCompleteDialogue> LevelCompleteDialogue::reflect() {
         .field("coinsText", &LevelCompleteDialogue::coinsText)
         .field("starsEffects", &LevelCompleteDialogue::starsEffects)
         .field("gameOverStars", &LevelCompleteDialogue::gameOverStars)
+        .field("failReasonText", &LevelCompleteDialogue::failReasonText)
+        .field("nextButton", &LevelCompleteDialogue::nextButton)
+        .field("allLevelsDone", &LevelCompleteDialogue::allLevelsDone)
         .method("ShowDialogue", &LevelCompleteDialogue::ShowDialogue)
         .method("CalculatePoints", &LevelCompleteDialogue::CalculatePoints)
         .method("UpdateUI", &LevelCompleteDialogue::UpdateUI);

@@ -55,6 +55,9 @@ public:
     platform::Ref<platform::Label> coinsText;       // shows `coins`; may be empty
     platform::Ref<StarsFX> starsEffects;            // the stars' effects; may be empty
     platform::Ref<GameOverStars> gameOverStars;     // the growing stars; may be empty
+    platform::Ref<platform::Label> failReasonText;  // why a failed level was lost; may be empty
+    platform::Ref<platform::Object> nextButton;     // hidden after the last career level; may be empty
+    platform::Ref<platform::Object> allLevelsDone;  // shown instead of it; may be empty
 
     void ShowDialogue(gameplay::LevelManager* levelManager);
     void CalculatePoints(gameplay::LevelManager* levelManager);

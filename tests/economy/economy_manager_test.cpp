@@ -129,12 +129,24 @@ TEST_F(Economy, AddsSaturateAtThe32BitLimits) {
     }
 }
 
-TEST_F(Economy, SubtractingANegativeAmountSaturatesToo) {
-    store().setInt("Cash", 10);
+// Taking away a negative amount would give cash (INT32_MIN all of it): refused, whatever the amount.
+TEST_F(Economy, SubtractingANegativeAmountIsRefused) {
+    store().setInt("Cash", 5);
     EconomyManager* m = EconomyManager::Instance();
-    m->SubtractEarning(INT_MIN);
-    EXPECT_EQ(m->Earning, INT_MAX);
-    EXPECT_EQ(store().getInt("Cash", 0), INT_MAX);
+    for (int32_t amount : {INT_MIN, -1}) {
+        SCOPED_TRACE(amount);
+        m->SubtractEarning(amount);
+        m->SubtractGold(amount);
+        m->SubtractTempEarning(amount);
+        EXPECT_EQ(m->Earning, 5);
+        EXPECT_EQ(store().getInt("Cash", 0), 5);
+        EXPECT_EQ(m->Gold, 0);
+        EXPECT_EQ(m->TempEarning, 0);
+    }
+    m->SubtractEarning(0);
+    EXPECT_EQ(m->Earning, 5);
+    m->SubtractEarning(5);
+    EXPECT_EQ(store().getInt("Cash", 0), 0);
 }
 
 TEST_F(Economy, ASceneManagerServesInstanceLoadedBeforeItsStartAndLoadsOnce) {

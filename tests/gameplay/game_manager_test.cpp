@@ -1,4 +1,9 @@
+#include <functional>
+
+#include "economy/vehicle_save_file.h"
 #include "gameplay_fixture.h"
+#include "platform/store/data_folder.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 using gameplay::GameManager;
@@ -73,6 +78,9 @@ TEST_F(GameManagerScene, StoredNumbersOutsideTheListsPlayTheNearestWithoutWritin
     EXPECT_EQ(prefs().getInt("Level"), 21) << "the stored value stays as it was";
     EXPECT_EQ(prefs().getInt("Vehicle"), 0);
     EXPECT_TRUE(log::contains("stored level 21 does not exist; playing level 2"));
+    EXPECT_EQ(gm->levelNo, 2) << "the events name the level played";
+    step();
+    EXPECT_TRUE(analytics().sent("Level 2 start with car 1"));
 }
 
 TEST_F(GameManagerScene, CountdownWritesTheLabelAndEndsOnceWhenTimeRunsOut) {
@@ -118,7 +126,7 @@ TEST_F(GameManagerScene, CompleteAndFailInOneFrameEndsAsComplete) {
     gm->gameOver = true;
     step();
     EXPECT_EQ(gm->levelManager->levelStatus, LevelManager::Complete);
-    EXPECT_TRUE(analytics().sent("Level 0 Complete")) << "\"Level\" was never stored, so N is 0";
+    EXPECT_TRUE(analytics().sent("Level 1 Complete")) << "\"Level\" was never stored: level 1 was played";
 }
 
 TEST_F(GameManagerScene, HitDamageLowersHealthAndFailsAtZero) {
@@ -180,13 +188,15 @@ TEST_F(GameManagerScene, ResultNumbersAndTheSingleCashCredit) {
         const char* title;
         bool next;
         const char* time;
-    } cases[] = {{LevelManager::Complete, 37.6f, 45, 0, 37, 82, "Level Complete", true, "1:23"},
-                 {LevelManager::Complete, 37.6f, 45, 20, 37, 102, "Level Complete", true, "1:23"},
-                 {LevelManager::Fail, 80.9f, 12, 0, 0, 12, "Level Failed", false, "0:40"},
-                 {LevelManager::TimeUp, 20, 30, 0, 0, 30, "Time Up", false, "1:40"},
-                 {LevelManager::TimeUp, -0.4f, 3, 2, 0, 5, "Time Up", false, "2:00"}};
+        int collected;  // checkpoints driven through; a won level pays for all four
+    } cases[] = {{LevelManager::Complete, 37.6f, 45, 0, 37, 82, "Level Complete", true, "1:23", 1},
+                 {LevelManager::Complete, 37.6f, 45, 20, 37, 102, "Level Complete", true, "1:23", 4},
+                 {LevelManager::Fail, 80.9f, 12, 0, 0, 12, "Level Failed", false, "0:40", 0},
+                 {LevelManager::Fail, 80.9f, 12, 0, 0, 12, "Level Failed", false, "0:40", 3},
+                 {LevelManager::TimeUp, 20, 30, 0, 0, 30, "Time Up", false, "1:40", 2},
+                 {LevelManager::TimeUp, -0.4f, 3, 2, 0, 5, "Time Up", false, "2:00", 1}};
     for (auto c : cases) {
-        SCOPED_TRACE(testing::Message() << c.title << " " << c.left);
+        SCOPED_TRACE(testing::Message() << c.title << " " << c.left << " " << c.collected);
         prefs().setInt("Cash", 1000);
         load();
         step();
@@ -194,8 +204,10 @@ TEST_F(GameManagerScene, ResultNumbersAndTheSingleCashCredit) {
             economy::EconomyManager::Instance()->AddTempEarning(1);
         }
         gm->remaningTime = c.left;
-        // Four checkpoints earn 12; the stunts earn the rest.
-        gm->vehicle->getComponent<vehicle::StuntDetector>()->score = static_cast<float>(c.earning - 12);
+        gm->levelManager->getComponent<objectives::CheckPointManager>()->collectedCheckPoint = c.collected;
+        // The checkpoints paid for earn 3 each; the stunts earn the rest.
+        const int paid = c.status == LevelManager::Complete ? 4 : c.collected;
+        gm->vehicle->getComponent<vehicle::StuntDetector>()->score = static_cast<float>(c.earning - 3 * paid);
         // The time-out comes from a scene event; the others through the controller's flags.
         if (c.status == LevelManager::TimeUp) {
             gm->TimeUp();
@@ -239,13 +251,103 @@ TEST(ResultRating, StarsComeFromTheOutcomeAndTheTimeLeft) {
     }
 }
 
-TEST_F(GameManagerScene, EarningIsTheStuntScorePlusThreeForEveryCheckpoint) {
+TEST_F(GameManagerScene, EarningIsTheStuntScorePlusThreeForEveryCheckpointPaidFor) {
     load();
     step();
     gm->vehicle->getComponent<vehicle::StuntDetector>()->score = 123.9f;
+    gm->levelManager->getComponent<objectives::CheckPointManager>()->collectedCheckPoint = 1;
     gm->levelManager->CalculateStats(12.5f);
-    EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 4);
+    EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 4) << "a won level pays for every checkpoint";
     EXPECT_FLOAT_EQ(gm->levelManager->clearTime, 107.5f);
+    for (auto lost : {LevelManager::Fail, LevelManager::TimeUp}) {
+        gm->levelManager->levelStatus = lost;
+        gm->levelManager->CalculateStats(12.5f);
+        EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 1) << "a lost one only for those driven through";
+    }
+}
+
+// The last career level (the fixture has two) ends the career: the result offers no Next but says
+// that every level is done; Next itself still raises the stored level, which then plays the last.
+TEST_F(GameManagerScene, TheLastCareerLevelShowsNoNext) {
+    struct Case {
+        const char* mode;
+        int level;
+        bool last;
+    } cases[] = {{"CarrierMode", 1, false}, {"CarrierMode", 2, true}, {"CarrierMode", 3, true}, {"FreeMode", 2, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.level);
+        prefs().setString("PlayMode", c.mode);
+        prefs().setInt("Level", c.level);
+        load();
+        step();
+        gm->levelComplete = true;
+        step();
+        EXPECT_EQ(dialogue->nextButton->activeSelf(), !c.last);
+        EXPECT_EQ(dialogue->allLevelsDone->activeSelf(), c.last);
+        EXPECT_EQ(gm->lastCareerLevel(), c.last);
+    }
+}
+
+// A lost level names why on the result panel: the first reason counts.
+TEST_F(GameManagerScene, TheFailedPanelNamesTheReason) {
+    struct Case {
+        const char* name;
+        std::function<void(GameManager&)> lose;
+        const char* says;
+    } cases[] = {
+        {"damage", [](GameManager& g) { g.hitDamage(1000); }, "Wrecked"},
+        {"fall",
+         [](GameManager& g) {
+             g.vehicle->addComponent<gameplay::Vehicle>()->gameManager = &g;
+             g.vehicle->setPosition({0, -3, 0});
+         },
+         "Fell off the course"},
+        {"water then damage",
+         [](GameManager& g) {
+             g.loseLevel(GameManager::kInTheWater);
+             g.hitDamage(1000);
+         },
+         "In the water"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        step();
+        c.lose(*gm);
+        step();
+        step();
+        ASSERT_EQ(gm->levelManager->levelStatus, LevelManager::Fail);
+        EXPECT_EQ(dialogue->failReasonText->text, c.says);
+    }
+}
+
+// The level plays a vehicle the player owns: a stored one that the save file says is locked, or one
+// outside the list, falls back to the latest one owned (the garage does the same).
+TEST_F(GameManagerScene, AStoredVehicleThatIsNotOwnedFallsBackToTheLatestOwned) {
+    nytest::TempFolder data;
+    platform::setPersistentDataPath(data.str());
+    struct Case {
+        bool secondOwned;
+        int stored;
+        const char* plays;
+    } cases[] = {{false, 2, "Vehicle1"}, {false, 99, "Vehicle1"}, {false, 0, "Vehicle1"},
+                 {true, 2, "Vehicle2"},  {true, 1, "Vehicle1"},   {true, 99, "Vehicle2"}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.secondOwned << " " << c.stored);
+        economy::VehicleInfoArray records;
+        for (bool locked : {false, !c.secondOwned}) {
+            auto info = std::make_shared<economy::VehicleInfo>();
+            info->VehicleLocked = locked;
+            records.push_back(info);
+        }
+        ASSERT_FALSE(economy::saveSaveFile(data / "vehiclesInfo.dat", records));
+        prefs().setInt("Vehicle", c.stored);
+        load();
+        EXPECT_EQ(gm->vehicle->name(), c.plays);
+        EXPECT_EQ(gm->vehicleNo, c.plays[7] - '0');
+        EXPECT_EQ(prefs().getInt("Vehicle"), c.stored) << "the stored choice stays for the garage";
+    }
+    platform::setPersistentDataPath("");
 }
 
 }  // namespace

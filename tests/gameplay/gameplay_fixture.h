@@ -90,6 +90,11 @@ protected:
             dialogue->levelCompleteObjects->setActive(false);
             dialogue->levelFailObjects = w.createObject("Failed", result);
             dialogue->levelFailObjects->setActive(false);
+            dialogue->failReasonText =
+                w.createObject("Reason", dialogue->levelFailObjects.get())->addComponent<platform::Label>();
+            dialogue->nextButton = w.createObject("Next", dialogue->levelCompleteObjects.get());
+            dialogue->allLevelsDone = w.createObject("All Done", dialogue->levelCompleteObjects.get());
+            dialogue->allLevelsDone->setActive(false);
             gm->levelCompleteDialogue = dialogue;
             for (int i = 0; i < 2; ++i) {
                 platform::Object* v = w.createObject("Vehicle" + std::to_string(i + 1));

@@ -21,20 +21,21 @@ void blockSaves(const std::filesystem::path& dir) {
 TEST_F(Garage, PurchaseThatCannotBeSavedGivesTheCashBackAndSaysSo) {
     struct Case {
         const char* name;
+        bool locked;  // the vehicle on show
         std::function<void()> buy;
     } cases[] = {
-        {"buy button", [this] { selection->BuyVehicle(); }},
-        {"confirmed purchase",
+        {"buy button", true, [this] { selection->BuyVehicle(); }},
+        {"confirmed purchase", true,
          [this] {
              unlock->UnlockShownVehicle();
              unlock->UnlockVehicleConfirmed();
          }},
-        {"upgrade", [this] { press(VehicleUpgrade::Speed); }},
-        {"equipment", [this] { press(VehicleUpgrade::NOS); }},
+        {"upgrade", false, [this] { press(VehicleUpgrade::Speed); }},
+        {"equipment", false, [this] { press(VehicleUpgrade::NOS); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open({record("Locked", 1000, true)}, 5000);
+        open({record("Vehicle", 1000, c.locked)}, 5000);
         openPanel();
         blockSaves(dir.path());
         const VehicleInfo before = economy::copyValues(shown());

@@ -132,19 +132,24 @@ TEST_F(Garage, OneVehicleShowsTheLeftArrowOnly) {
     EXPECT_EQ(selection->selectedVehicle, 0);
 }
 
-TEST_F(Garage, OpensOnTheStoredVehicleWithoutRewritingIt) {
+// The stored vehicle when the player owns it; a locked one or a number outside the list (as after a
+// damaged save file was set aside) falls back to the latest vehicle owned. The store is not rewritten.
+TEST_F(Garage, OpensOnTheStoredVehicleWhenOwnedElseTheLatestOwnedWithoutRewritingIt) {
     struct Case {
         bool stored;
         int vehicle;
         int shownIndex;
     };
-    for (Case c : {Case{false, 0, 0}, Case{true, 3, 2}, Case{true, 99, 3}, Case{true, -5, 0}, Case{true, 0, 0}}) {
+    for (Case c : {Case{false, 0, 0}, Case{true, 3, 2}, Case{true, 1, 0}, Case{true, 2, 2}, Case{true, 4, 2},
+                   Case{true, 99, 2}, Case{true, -5, 2}, Case{true, 0, 2}}) {
         SCOPED_TRACE(c.vehicle);
         platform::installPrefs(nullptr);
         if (c.stored) {
             platform::prefs().setInt("Vehicle", c.vehicle);
         }
-        open(fourVehicles(), 0);
+        auto records = fourVehicles();
+        records[2]->VehicleLocked = false;  // vehicles 1 and 3 are owned
+        open(records, 0);
         EXPECT_EQ(selection->selectedVehicle, c.shownIndex);
         EXPECT_TRUE(selection->Vehicles[static_cast<std::size_t>(c.shownIndex)]->activeSelf());
         EXPECT_EQ(platform::prefs().has("Vehicle"), c.stored);

@@ -163,4 +163,28 @@ TEST_F(Garage, AStatMissingFromTheRecordLeavesItsButtonIdle) {
     EXPECT_EQ(cash(), 4500);
 }
 
+
+// A vehicle the player has not bought shows no upgrade button, and a press that reaches its
+// panel's buttons anyway (a script, a binding) takes no cash and changes nothing.
+TEST_F(Garage, LockedVehiclesAreNotUpgraded) {
+    auto owned = record("Owned", 0, false);
+    auto locked = record("Locked", 1000, true);
+    open({owned, locked}, 5000);
+    EXPECT_TRUE(active(selection->upgradeButton));
+    selection->RightArrowButtonFunction();
+    EXPECT_FALSE(active(selection->upgradeButton));
+    openPanel();
+    gameLines.clear();
+    for (auto type : {VehicleUpgrade::Speed, VehicleUpgrade::NOS}) {
+        upgrades[static_cast<std::size_t>(type)]->Upgrade();
+    }
+    EXPECT_EQ(gameLines, (std::vector<std::string>{"Buy this vehicle before you upgrade it",
+                                                   "Buy this vehicle before you upgrade it"}));
+    EXPECT_EQ(cash(), 5000);
+    EXPECT_EQ(locked->speedValue->currentUpgradeNo, 0);
+    EXPECT_FALSE(locked->nos->isEquipt);
+    selection->BuyVehicle();
+    EXPECT_TRUE(active(selection->upgradeButton)) << "bought, it can be upgraded";
+}
+
 }  // namespace
