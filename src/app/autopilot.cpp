@@ -6,6 +6,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/ui_manager.h"
+#include "menus/help_dialogue.h"
 #include "platform/vehicle/mobile_input.h"
 #include "platform/vehicle/vehicle_root.h"
 
@@ -75,6 +76,10 @@ void Autopilot::onInput() {
     }
     if (!gameManager_ || !pad_) {
         return;
+    }
+    // As a player would, it reads the help panel of the first level and goes ("Let's Go").
+    if (menus::HelpDialogue* help = world_.findFirst<menus::HelpDialogue>(); help && help->isShown()) {
+        help->HideDialogue();
     }
     gameplay::GameManager& gm = *gameManager_;
     platform::Object* vehicle = gm.vehicle.get();

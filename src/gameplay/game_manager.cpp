@@ -10,6 +10,7 @@
 #include "economy/vehicle_choice.h"
 #include "economy/vehicle_save_file.h"
 #include "gameplay/level_manager.h"
+#include "gameplay/start_countdown.h"
 #include "gameplay/ui_manager.h"
 #include "platform/core/log.h"
 #include "platform/services/analytics.h"
@@ -195,7 +196,10 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
-    world().time().timeScale = 1;
+    // With a start countdown in the scene, the countdown gives the time back once it has run.
+    if (!world().findFirst<StartCountdown>()) {
+        world().time().timeScale = 1;
+    }
     gamePause = false;
     if (pauseDialogue) {
         pauseDialogue->setActive(false);

@@ -6,6 +6,7 @@
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/player_smooth_follow.h"
+#include "gameplay/start_countdown.h"
 #include "gameplay/steering.h"
 #include "gameplay/ui_manager.h"
 
@@ -24,6 +25,7 @@ void registerGameplayTypes() {
     t.add<DrivingLine>();
     t.add<PlayerSmoothFollow>();
     t.add<Steering>();
+    t.add<StartCountdown>();
 }
 
 }  // namespace gameplay

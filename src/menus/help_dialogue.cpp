@@ -20,6 +20,7 @@ void HelpDialogue::onFrame() {
 
 void HelpDialogue::ShowDialogue() { setShown(dialogue, true); }
 void HelpDialogue::HideDialogue() { setShown(dialogue, false); }
+bool HelpDialogue::isShown() const { return dialogue && dialogue->activeInHierarchy(); }
 
 platform::Reflect<HelpDialogue> HelpDialogue::reflect() {
     return platform::Reflect<HelpDialogue>("HelpDialogue")

@@ -12,6 +12,7 @@ public:
 
     void ShowDialogue();
     void HideDialogue();
+    bool isShown() const;
 
     static platform::Reflect<HelpDialogue> reflect();
 

@@ -56,6 +56,8 @@ private:
 TEST(DataFolderLock, WhileAGameRunsWritersAreRefusedAndReadersWork) {
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "300"}).status, 0);
+    // The menu writes the save file at its first start.
+    ASSERT_EQ(runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--frames", "3"}).status, 0);
     RunningGame game(data);
     ASSERT_EQ(nytest::readAll(data / ".lock"), std::to_string(game.pid()) + "\n")
         << "the game did not take the folder";
@@ -80,7 +82,9 @@ TEST(DataFolderLock, WhileAGameRunsWritersAreRefusedAndReadersWork) {
     EXPECT_TRUE(contains(list.out, "Cash int 300")) << list.out;
     auto get = runGame({"--data-dir", data.str(), "prefs", "get", "Cash"});
     EXPECT_EQ(get.out, "300\n") << get.err;
-    EXPECT_EQ(runGame({"--data-dir", data.str(), "save", "dump"}).status, 0);
+    auto dump = runGame({"--data-dir", data.str(), "save", "dump"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_TRUE(contains(dump.out, "\"VehicleLocked\"")) << dump.out;
 
     game.kill();
     auto after = runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "301"});

@@ -87,7 +87,7 @@ TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     fs::path script = dataDir / "wrong.txt";
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("wait 25 s\nexpect-pref Cash 20\n", f);
+    std::fputs("wait 27 s\nexpect-pref Cash 20\n", f);
     std::fclose(f);
     EXPECT_EQ(run("--headless --scene 'Game Play' --autopilot --script " + quoted(script.string())), 1) << output;
     EXPECT_NE(output.find("found 19"), std::string::npos) << output;
