@@ -2,13 +2,17 @@
 
 #include "ads/ads.h"
 #include "ads/orvex_ads.h"
+#include "menus/focus_scope.h"
 #include "menus/panel.h"
 #include "platform/services/quit.h"
 
 namespace menus {
 
 void ExitDialogue::onFrame() {
-    if (world().input().released(platform::Key::Escape)) {
+    // Only an Escape on the bare screen asks: one on a dialog over it (the settings) is that
+    // dialog's, even in the frame that closes it.
+    const FocusScope* own = getComponent<FocusScope>();
+    if (world().input().released(platform::Key::Escape) && (!own || FocusScope::top(world()) == own)) {
         ShowDialogue();
     }
 }

@@ -2,6 +2,16 @@
 
 namespace menus {
 
+FocusScope* FocusScope::top(platform::World& world) {
+    FocusScope* top = nullptr;
+    for (FocusScope* s : world.findAll<FocusScope>()) {
+        if (s->isActiveAndEnabled()) {
+            top = s;
+        }
+    }
+    return top;
+}
+
 platform::Reflect<FocusScope> FocusScope::reflect() {
     return platform::Reflect<FocusScope>("FocusScope")
         .field("firstSelected", &FocusScope::firstSelected)

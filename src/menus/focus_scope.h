@@ -14,6 +14,9 @@ public:
     bool keepLeftRight = false;                     // Left and Right belong to the screen; the focus moves with Up/Down
     bool keepReturn = false;                        // Return belongs to the screen
 
+    // The scope that has the keys now: the last open one in hierarchy order; null when none is.
+    static FocusScope* top(platform::World& world);
+
     static platform::Reflect<FocusScope> reflect();
 };
 

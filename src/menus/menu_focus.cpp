@@ -122,12 +122,7 @@ platform::Object* MenuFocus::nearest(const std::vector<platform::Object*>& contr
 }
 
 void MenuFocus::onLateFrame() {
-    FocusScope* top = nullptr;
-    for (FocusScope* s : world().findAll<FocusScope>()) {
-        if (s->isActiveAndEnabled()) {
-            top = s;
-        }
-    }
+    FocusScope* top = FocusScope::top(world());
     if (!top) {
         scope_ = nullptr;
         focus(nullptr);

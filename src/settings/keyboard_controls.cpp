@@ -1,6 +1,7 @@
 #include "settings/keyboard_controls.h"
 
 #include "gameplay/game_manager.h"
+#include "gameplay/start_countdown.h"
 #include "gameplay/ui_manager.h"
 #include "platform/services/sdk_runtime.h"
 #include "settings/setting_dialogue.h"
@@ -22,7 +23,7 @@ void KeyboardControls::onFrame() {
             settingDialogue->HideDialogue();
         } else if (gameManager->gamePause) {
             gameManager->Resume();
-        } else {
+        } else if (!startCountdown || !startCountdown->covered()) {
             gameManager->Pause();
         }
         return;
@@ -36,7 +37,8 @@ platform::Reflect<KeyboardControls> KeyboardControls::reflect() {
     return platform::Reflect<KeyboardControls>("KeyboardControls")
         .field("gameManager", &KeyboardControls::gameManager)
         .field("uiManager", &KeyboardControls::uiManager)
-        .field("settingDialogue", &KeyboardControls::settingDialogue);
+        .field("settingDialogue", &KeyboardControls::settingDialogue)
+        .field("startCountdown", &KeyboardControls::startCountdown);
 }
 
 }  // namespace settings

@@ -55,4 +55,10 @@ TEST_F(GaragePlay, ABoughtAndUpgradedVehicleSurvivesARestartAndPlays) {
     EXPECT_EQ(menuScript("garage_after_restart.txt"), 0) << output;
 }
 
+TEST_F(GaragePlay, ThePurchaseConfirmationTakesTheKeyboard) {
+    ASSERT_EQ(run({"prefs", "set", "Cash", "int", "20000"}), 0) << output;
+    ASSERT_EQ(run({"prefs", "set", "ShowSettingDialogue", "int", "1"}), 0) << output;
+    EXPECT_EQ(menuScript("garage_confirm_by_keyboard.txt"), 0) << output;
+}
+
 }  // namespace

@@ -60,7 +60,11 @@ TEST(Menu, EscapeOnTheMainMenuOpensTheExitDialogAndItsYesQuits) {
                                "wait 2 frames\n"
                                "expect-active \"MenuCanvas/Main Menu/Exit Dialog\" true\n"
                                "ad close\n"
+                               // Escape on the dialog is its No; on the bare menu again it asks again.
                                "wait 1 s\n"
+                               "tap Escape\n"
+                               "wait 2 frames\n"
+                               "expect-active \"MenuCanvas/Main Menu/Exit Dialog\" false\n"
                                "tap Escape\n"
                                "wait 2 frames\n"
                                "expect-active \"MenuCanvas/Main Menu/Exit Dialog\" true\n"
@@ -75,6 +79,26 @@ TEST(Menu, EscapeOnTheMainMenuOpensTheExitDialogAndItsYesQuits) {
                                "expect-log never reached\n");
     auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", s});
     EXPECT_EQ(r.status, 0) << "Yes quits before the script's last line: " << r.err;
+}
+
+// The first-run settings over the main menu: Escape closes them and nothing else, even in the
+// frame in which they close; the next Escape, on the bare menu, asks whether to leave.
+TEST(Menu, EscapeOnTheSettingsClosesOnlyTheSettings) {
+    TempDir data;
+    std::string s = data.write("settings.txt",
+                               "wait 1 s\n"
+                               "expect-active \"Settings Dialogue/Dialogue\" true\n"
+                               "tap Escape\n"
+                               "wait 2 frames\n"
+                               "expect-active \"Settings Dialogue/Dialogue\" false\n"
+                               "expect-active \"MenuCanvas/Main Menu/Exit Dialog\" false\n"
+                               "wait 1 s\n"
+                               "tap Escape\n"
+                               "wait 2 frames\n"
+                               "expect-active \"MenuCanvas/Main Menu/Exit Dialog\" true\n"
+                               "quit\n");
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", s});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(Menu, TheRateInvitationOpensTheStorePageOnce) {

@@ -83,6 +83,14 @@ TEST_F(Play, StandingInTheParkingSpotCompletesLevelTwo) {
     EXPECT_EQ(playScript("park_level_two.txt", true), 0) << output;
 }
 
+// The level's panels take the keyboard: the focus frame starts on the button a player most likely
+// wants (Let's Go, Resume, Next), Return presses it, and Escape on the help panel only closes it.
+TEST_F(Play, ThePanelsOfALevelAreDrivenByTheKeyboard) {
+    EXPECT_EQ(playScript("panels_by_keyboard.txt", false), 0) << output;
+    EXPECT_EQ(playScript("help_escape.txt", false), 0) << output;
+    EXPECT_EQ(playScript("result_by_keyboard.txt", true), 0) << output;
+}
+
 TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     fs::path script = dataDir / "wrong.txt";
     FILE* f = std::fopen(script.c_str(), "w");
