@@ -8,7 +8,7 @@
 
 namespace gameplay {
 
-void StartCountdown::onStart() {
+void StartCountdown::onCreate() {
     hold();
 }
 

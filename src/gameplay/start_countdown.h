@@ -36,8 +36,8 @@ public:
     static platform::Reflect<StartCountdown> reflect();
 
 protected:
-    // Before the level's first fixed step: nothing moves until the countdown has run.
-    void onStart() override;
+    // With the scene, before its first frame begins: nothing moves until the countdown has run.
+    void onCreate() override;
     // Every frame, on unscaled time (the world's time scale is 0 while holding).
     void onFrame() override;
 

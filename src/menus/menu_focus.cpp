@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "menus/focus_scope.h"
+#include "platform/services/sdk_runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
@@ -140,6 +141,10 @@ void MenuFocus::onLateFrame() {
     }
     if (!reachable(focused.get())) {
         focus(firstInReadingOrder(controls));
+    }
+    // A full-screen ad is on top of every screen: its keys are its own.
+    if (world().system<platform::SdkRuntime>().adOnScreen()) {
+        return;
     }
     const platform::Input& input = world().input();
     if (input.released(platform::Key::Escape) && top->backButton && top->backButton->activeInHierarchy()) {

@@ -2,6 +2,7 @@
 #include "menus/exit_dialogue.h"
 #include "menus/focus_scope.h"
 #include "menus/menu_focus.h"
+#include "platform/services/sdk_runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -111,6 +112,11 @@ TEST_F(Focus, TheDialogAKeyOpensTakesTheNextKeysAndCoversTheScreen) {
     EXPECT_TRUE(dialog->activeSelf());
     EXPECT_TRUE(pressed.empty());
     EXPECT_EQ(focused(), "No");
+    // The dialog's interstitial is on top: the keys are its own until it is gone.
+    tap(Key::Return);
+    EXPECT_TRUE(pressed.empty()) << "a key reached the dialog under the ad";
+    platform::closeAd();
+    step();
     tap(Key::Up);
     EXPECT_EQ(focused(), "No") << "the screen's buttons under the dialog are out of reach";
     tap(Key::Return);

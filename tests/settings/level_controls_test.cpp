@@ -164,7 +164,7 @@ TEST_F(LevelControls, RPutsTheVehicleOnTheResetPointWhilePlayingOnly) {
 TEST_F(LevelControls, KeysDoNothingWhileAnAdIsOnScreenOrAfterTheLevelEnded) {
     loadLevel();
     auto& ads = world.system<platform::SdkRuntime>();
-    ASSERT_TRUE(ads.showAd("test", false, [](platform::AdEnd) {}));
+    ASSERT_TRUE(ads.showAd("test", false, false, [](platform::AdEnd) {}));
     tap(Key::Escape);
     EXPECT_FALSE(gm->gamePause);
     gm->vehicle->setPosition({50, 1, 50});

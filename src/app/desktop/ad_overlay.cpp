@@ -72,7 +72,7 @@ void AdOverlay::draw(const platform::SdkRuntime& ads, UiRenderer& ui, int width,
                 {1, 1, 1, 1}, true, 1, 1);
         ui.text(ad->label, W * 0.2f, H * 0.44f, W * 0.6f, 30 * dp, 16 * dp, {0.8f, 0.84f, 0.92f, 1}, false, 1, 1);
         float left = ads.adSecondsLeft();
-        if (ad->video && left > 0) {
+        if (ad->rewarded && left > 0) {
             std::string text = "Reward in " + std::to_string(static_cast<int>(std::ceil(std::min(left, 1e6f)))) + " s";
             ui.text(text, W * 0.2f, H * 0.58f, W * 0.6f, 30 * dp, 15 * dp, {0.98f, 0.75f, 0.15f, 1}, false, 1, 1);
         }

@@ -242,7 +242,7 @@ void InterstitialAd::show() {
         }
     };
     bool shown = runtime->showAd(
-        "Test ad: interstitial", false,
+        "Test ad: interstitial", false, false,
         [life, deliver](AdEnd) {
             life->onScreen = 0;
             deliver(&InterstitialAd::onAdClosed);
@@ -321,7 +321,7 @@ void RewardedAd::show() {
         return;
     }
     Reward reward{state().rewardAmount, state().rewardType};
-    bool shown = runtime->showAd("Test ad: rewarded video", true, [life, rt, reward](AdEnd end) {
+    bool shown = runtime->showAd("Test ad: rewarded video", true, true, [life, rt, reward](AdEnd end) {
         life->onScreen = 0;
         if (!rt) {
             return;

@@ -89,7 +89,9 @@ void show(std::string_view placementId, ShowOptions options) {
         return;
     }
     std::string placement(placementId);
-    bool shown = sdkRuntime().showAd("Test ad: " + placement, true, [options](AdEnd end) {
+    // The game's rewarded placement pays; the default one is a video interstitial.
+    const bool rewarded = placement.find("rewarded") != std::string::npos;
+    bool shown = sdkRuntime().showAd("Test ad: " + placement, true, rewarded, [options](AdEnd end) {
         answer(options, end == AdEnd::Finished ? ShowResult::Finished : ShowResult::Skipped);
     });
     if (!shown) {

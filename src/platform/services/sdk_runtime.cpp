@@ -21,12 +21,12 @@ void SdkRuntime::post(float delaySeconds, std::function<void()> fire) {
                                std::move(fire)});
 }
 
-bool SdkRuntime::showAd(std::string label, bool video, std::function<void(AdEnd)> onEnd,
+bool SdkRuntime::showAd(std::string label, bool video, bool rewarded, std::function<void(AdEnd)> onEnd,
                         std::function<void()> onClick) {
     if (onScreen_) {
         return false;
     }
-    onScreen_ = AdOnScreen{nextId_++, std::move(label), video, now()};
+    onScreen_ = AdOnScreen{nextId_++, std::move(label), video, video && rewarded, now()};
     onEnd_ = std::move(onEnd);
     onClick_ = std::move(onClick);
     return true;
@@ -118,6 +118,20 @@ void SdkRuntime::onAnimate() {
     if (onScreen_ && autoFinishSeconds > 0 && adSecondsLeft() <= 0) {
         endAd(AdEnd::Finished);
     }
+    // Escape closes the ad, but only a press made while it is up: the key that opened the ad (a
+    // pause) does not close it on its release. A rewarded video is closed only by its button,
+    // which skips the reward.
+    const Input& input = world_.input();
+    const bool upBefore = onScreen_ && onScreen_->id == adSeenLastFrame_;
+    if (!onScreen_ || onScreen_->rewarded) {
+        escapeForAd_ = false;
+    } else if (input.pressed(Key::Escape) && upBefore) {
+        escapeForAd_ = true;
+    } else if (escapeForAd_ && input.released(Key::Escape)) {
+        escapeForAd_ = false;
+        closeAd();
+    }
+    adSeenLastFrame_ = onScreen_ ? onScreen_->id : 0;
     // Due callbacks in order; a callback may post more, which wait for a later frame.
     int64_t frame = world_.time().frameCount;
     double t = now();

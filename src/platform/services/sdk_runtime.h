@@ -42,12 +42,14 @@ enum class AdEnd {
 struct AdOnScreen {
     uint64_t id = 0;
     std::string label;
-    bool video = false;  // a video counts down and can be skipped
+    bool video = false;     // a video counts down and can be skipped
+    bool rewarded = false;  // a video that pays when watched to the end: it shows its countdown
     double shownAt = 0;  // unscaled seconds
 };
 
 // The main-thread loop of the stand-in SDKs (both ad networks and the games service): callbacks
-// queued by SDK calls, the full-screen ad on screen and the visible banners. It advances on
+// queued by SDK calls, the full-screen ad on screen and the visible banners. The ad on screen is on
+// top of everything: Escape (a gamepad's B) closes one that pays nothing, as its close button does. It advances on
 // unscaled time in the animation step, so it also runs while the game is paused, and it never
 // calls back into the game from inside the call that caused the callback.
 class SdkRuntime final : public System, public Trackable {
@@ -65,7 +67,7 @@ public:
 
     // Puts an ad on screen; `onEnd` is called once, when it leaves the screen, and `onClick` on
     // each tap. False when another ad is already on screen.
-    bool showAd(std::string label, bool video, std::function<void(AdEnd)> onEnd,
+    bool showAd(std::string label, bool video, bool rewarded, std::function<void(AdEnd)> onEnd,
                 std::function<void()> onClick = {});
     // Takes an ad off the screen without calling its end (its SDK object was destroyed).
     void dropAd(uint64_t id);
@@ -111,6 +113,8 @@ private:
     std::function<void(AdEnd)> onEnd_;
     std::function<void()> onClick_;
     std::vector<VisibleBanner> banners_;
+    bool escapeForAd_ = false;      // Escape went down while the ad on screen was up
+    uint64_t adSeenLastFrame_ = 0;  // the ad on screen at the end of the last frame
     std::vector<std::pair<uint64_t, std::function<void()>>> bannerClicks_;
 };
 

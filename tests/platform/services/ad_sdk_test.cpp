@@ -356,3 +356,41 @@ TEST_F(Sdk, EachWorldHasItsOwnSdkState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape closes the ad on top of everything, if it pays nothing, and only with a press made while
+// it was up: the press that opened it (a pause) does not close it on its release.
+TEST_F(Sdk, EscapeClosesAnInterstitialButNotARewardedVideo) {
+    auto& runtime = world.system<platform::SdkRuntime>();
+    runtime.autoFinishSeconds = 0;
+    auto tap = [&] {
+        world.input().press(platform::Key::Escape);
+        world.step(kFrame);
+        world.input().release(platform::Key::Escape);
+        world.step(kFrame);
+    };
+    int ended = 0;
+    // Shown in the frame of the press, as a pause shows it: that press is not for the ad.
+    world.input().press(platform::Key::Escape);
+    ASSERT_TRUE(runtime.showAd("interstitial", true, false, [&](platform::AdEnd end) {
+        ++ended;
+        EXPECT_EQ(end, platform::AdEnd::Skipped);
+    }));
+    world.step(kFrame);
+    world.input().release(platform::Key::Escape);
+    world.step(kFrame);
+    EXPECT_NE(runtime.adOnScreen(), nullptr) << "the key that opened the ad closed it";
+    tap();
+    EXPECT_EQ(runtime.adOnScreen(), nullptr);
+    EXPECT_EQ(ended, 1);
+
+    ASSERT_TRUE(runtime.showAd("rewarded", true, true, [&](platform::AdEnd) { ++ended; }));
+    world.step(kFrame);
+    tap();
+    EXPECT_NE(runtime.adOnScreen(), nullptr) << "Escape skipped a rewarded video";
+    EXPECT_TRUE(runtime.adOnScreen()->rewarded);
+    EXPECT_EQ(ended, 1);
+}
+
+}  // namespace
