@@ -1,5 +1,7 @@
 #include "ads/admob.h"
 
+#include <utility>
+
 #include <charconv>
 #include <cmath>
 
@@ -237,6 +239,20 @@ void Admob::CreateAndLoadRewardedAd() {
     rewardedAd->loadAd(CreateAdRequest());
 }
 
+bool Admob::rewardedReady() const {
+    return rewardedAd && rewardedAd->isLoaded();
+}
+
+bool Admob::ShowRewardedAdPaying(std::function<void()> onReward) {
+    if (!rewardedReady()) {
+        ShowRewardedAd();  // logs that it is not ready
+        return false;
+    }
+    onReward_ = std::move(onReward);
+    rewardedAd->show();
+    return true;
+}
+
 void Admob::ShowRewardedAd() {
     if (rewardedAd && rewardedAd->isLoaded()) {
         rewardedAd->show();
@@ -303,11 +319,17 @@ void Admob::HandleRewardedAdFailedToShow(const std::string& message) {
 
 void Admob::HandleRewardedAdClosed() {
     game("HandleRewardedAdClosed event received");
+    onReward_ = nullptr;
+    // A rewarded ad is shown once: the next video needs an ad of its own.
+    CreateAndLoadRewardedAd();
 }
 
 void Admob::HandleUserEarnedReward(const sdk::Reward& reward) {
     game("HandleRewardedAdRewarded event received for " + formatRewardAmount(reward.amount) + " " +
          reward.type);
+    if (std::function<void()> pay = std::exchange(onReward_, nullptr)) {
+        pay();
+    }
 }
 
 }  // namespace ads

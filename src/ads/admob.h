@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,11 @@ public:
     void ShowInterstitial();
     void CreateAndLoadRewardedAd();
     void ShowRewardedAd();
+    // Shows the rewarded video, and runs `onReward` once if it is watched to the end (a free-cash
+    // button pays its amount so). False, running nothing, when no video is loaded.
+    bool ShowRewardedAdPaying(std::function<void()> onReward);
+    // A rewarded video is loaded and can be shown.
+    bool rewardedReady() const;
 
     // The SDK's events.
     void HandleAdLoaded();
@@ -106,6 +112,8 @@ private:
     platform::admob::AdRequest CreateAdRequest();
     void requestBanner(std::shared_ptr<platform::admob::BannerView>& slot, const std::string& adUnitId,
                        platform::admob::AdSize size, platform::admob::AdPosition position, bool withHandlers);
+
+    std::function<void()> onReward_;  // what the video on screen pays when watched to the end, once
 };
 
 // The reward amount as the log shows it: the shortest text that reads back as the same number.

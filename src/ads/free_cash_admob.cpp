@@ -3,15 +3,13 @@
 #include "ads/admob.h"
 #include "ads/ads.h"
 #include "ads/free_cash_button.h"
+#include "economy/economy_manager.h"
 #include "platform/core/log.h"
+#include "platform/services/sdk_runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
 namespace ads {
-
-namespace {
-constexpr float kComeBackSeconds = 60;
-}  // namespace
 
 FreeCashAdmob::FreeCashAdmob() : placementId("rewardedVideo") {}
 
@@ -41,13 +39,25 @@ void FreeCashAdmob::onStart() {
 }
 
 void FreeCashAdmob::ShowAd() {
-    if (Ads::instance && Ads::instance->admob) {
-        Ads::instance->admob->ShowRewardedAd();
-    } else {
+    Admob* admob = Ads::instance ? Ads::instance->admob.get() : nullptr;
+    if (!admob) {
         platform::log::warn("ads", "free cash: no ads façade is running, so no video is shown");
+        return;
     }
-    free_cash::setShown(m_Button.get(), false);
-    invoke("ButtonEnable", kComeBackSeconds);
+    // Paid once, when the video has been watched to the end; the amount is the one on the button.
+    const int32_t cash = Cash;
+    if (admob->ShowRewardedAdPaying([cash] { economy::EconomyManager::Instance()->AddEarning(cash); })) {
+        free_cash::setShown(m_Button.get(), false);
+    }
+}
+
+void FreeCashAdmob::onFrame() {
+    // Back once the next video has loaded (each video is shown once) and none is on screen.
+    Admob* admob = Ads::instance ? Ads::instance->admob.get() : nullptr;
+    if (m_Button && !m_Button->enabled() && admob && admob->rewardedReady() &&
+        !world().system<platform::SdkRuntime>().adOnScreen()) {
+        ButtonEnable();
+    }
 }
 
 void FreeCashAdmob::ButtonEnable() {

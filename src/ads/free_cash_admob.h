@@ -12,8 +12,9 @@ class Label;
 
 namespace ads {
 
-// A button that plays the first network's rewarded video. It shows `Cash` on its label but pays
-// nothing; the button hides while the video runs and comes back 60 s of game time after the press.
+// A button that plays the first network's rewarded video and pays the `Cash` its label shows, once
+// for each video watched to the end. It hides while the video runs and comes back once the next
+// video has loaded.
 class FreeCashAdmob final : public platform::Behaviour {
 public:
     FreeCashAdmob();
@@ -25,7 +26,7 @@ public:
     std::string placementId;                   // not read
     float timeLeft = 0;                        // not used after set-up
 
-    // The button's click: shows the first network's rewarded video and hides the button for 60 s.
+    // The button's click: shows the first network's rewarded video and hides the button meanwhile.
     void ShowAd();
     void ButtonEnable();
 
@@ -34,6 +35,8 @@ public:
 protected:
     // Before the first frame: the label and the click listener.
     void onStart() override;
+    // Brings the button back when a video is ready.
+    void onFrame() override;
 };
 
 }  // namespace ads

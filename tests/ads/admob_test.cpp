@@ -206,18 +206,23 @@ TEST_F(Admob, EnteringTheMenuBeforeAnythingLoadedShowsTheBannerAndLogsTheRefusal
     EXPECT_EQ(runtime().adOnScreen(), nullptr);
 }
 
-TEST_F(Admob, TheRewardedVideoLoadsOncePerRun) {
+// Each rewarded video is shown once; the next one loads when it closes. The façade itself pays
+// nothing: the free-cash button pays for the video it showed.
+TEST_F(Admob, TheRewardedVideoLoadsAgainAfterEachShow) {
     ads::Ads* facade = makeFacade();
     stepFor(1);
     facade->showAdmobRewardedVideo();
     ASSERT_NE(runtime().adOnScreen(), nullptr);
     platform::finishAd();
-    stepFor(1);
+    stepFor(0.1f);
     EXPECT_TRUE(logged("HandleRewardedAdRewarded event received for 10 coins"));
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 0) << "the first network's reward pays nothing";
+    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 0);
     gameLog.clear();
     facade->showAdmobRewardedVideo();
-    EXPECT_EQ(gameLog, std::vector<std::string>{"Rewarded ad is not ready yet"});
+    EXPECT_EQ(gameLog, std::vector<std::string>{"Rewarded ad is not ready yet"}) << "still loading";
+    stepFor(1);
+    facade->showAdmobRewardedVideo();
+    EXPECT_NE(runtime().adOnScreen(), nullptr) << "the next video shows";
 }
 
 TEST(RewardAmount, PrintsLikeTheGamesDefaultNumberFormat) {

@@ -149,33 +149,40 @@ TEST_F(FreeCash, WithoutALabelTheButtonWorksTheSame) {
     EXPECT_TRUE(hidden());
 }
 
-TEST_F(FreeCash, TheFirstNetworksButtonComesBackSixtySecondsAfterThePress) {
+// The first network's button pays the amount it shows, once for each video watched to the end,
+// nothing for a skipped one, and comes back once the next video has loaded.
+TEST_F(FreeCash, TheFirstNetworksButtonPaysItsAmountOncePerFinishedVideo) {
     makeFacade();
-    auto* c = makeButton<ads::FreeCashAdmob>(250);
+    makeButton<ads::FreeCashAdmob>(250);
     stepFor(1);
     EXPECT_EQ(label->text, "250");
     button->Press();
     EXPECT_TRUE(hidden());
     ASSERT_NE(runtime().adOnScreen(), nullptr) << "the first network's rewarded video plays";
-    EXPECT_TRUE(c->isInvoking("ButtonEnable"));
     platform::finishAd();
-
-    world.time().timeScale = 0;
-    stepFor(90);
-    EXPECT_TRUE(hidden()) << "the delay stands still while paused";
-    world.time().timeScale = 1;
-    stepFor(59);
-    EXPECT_TRUE(hidden());
-    stepFor(1.1f);
+    stepFor(0.1f);
+    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 250);
+    EXPECT_TRUE(hidden()) << "the next video is still loading";
+    stepFor(1);
     EXPECT_TRUE(shown());
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 0);
+
+    button->Press();
+    ASSERT_NE(runtime().adOnScreen(), nullptr);
+    platform::skipAd();
+    stepFor(1);
+    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 250) << "a skipped video pays nothing";
+    EXPECT_TRUE(shown());
+    button->Press();
+    platform::finishAd();
+    stepFor(0.1f);
+    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 500) << "paid once per video";
 }
 
 TEST_F(FreeCash, TheFirstNetworksButtonWithoutAFacadeOnlyLogs) {
     makeButton<ads::FreeCashAdmob>(250);
     world.step(kFrame);
     button->Press();
-    EXPECT_TRUE(hidden());
+    EXPECT_TRUE(shown()) << "no video to wait for";
     EXPECT_EQ(runtime().adOnScreen(), nullptr);
 }
 
