@@ -2,6 +2,8 @@
 
 #include "gameplay/game_manager.h"
 #include "menus/panel.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/label.h"
 
 namespace menus {
 
@@ -18,13 +20,45 @@ void HelpDialogue::onFrame() {
     }
 }
 
-void HelpDialogue::ShowDialogue() { setShown(dialogue, true); }
-void HelpDialogue::HideDialogue() { setShown(dialogue, false); }
-bool HelpDialogue::isShown() const { return dialogue && dialogue->activeInHierarchy(); }
+void HelpDialogue::ShowDialogue() {
+    if (helpText) {
+        helpText->text = text();
+    }
+    setShown(dialogue, true);
+}
+
+std::string HelpDialogue::text() const {
+    platform::Prefs& prefs = platform::prefs();
+    const bool career = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
+    const std::string controls = prefs.getString("Controls", "Steering");
+    const std::string& scheme = controls == "Tilt"      ? tiltText
+                                : controls == "Buttons" ? buttonsText
+                                                        : wheelText;
+    std::string out = career ? goalText : freeRunText;
+    for (const std::string* part : {&scheme, world().input().keyboardUsed() ? &keysText : nullptr}) {
+        if (part && !part->empty()) {
+            out += (out.empty() ? "" : "\n") + *part;
+        }
+    }
+    return out;
+}
+void HelpDialogue::HideDialogue() {
+    setShown(dialogue, false);
+}
+bool HelpDialogue::isShown() const {
+    return dialogue && dialogue->activeInHierarchy();
+}
 
 platform::Reflect<HelpDialogue> HelpDialogue::reflect() {
     return platform::Reflect<HelpDialogue>("HelpDialogue")
         .field("dialogue", &HelpDialogue::dialogue)
+        .field("helpText", &HelpDialogue::helpText)
+        .field("goalText", &HelpDialogue::goalText)
+        .field("freeRunText", &HelpDialogue::freeRunText)
+        .field("tiltText", &HelpDialogue::tiltText)
+        .field("buttonsText", &HelpDialogue::buttonsText)
+        .field("wheelText", &HelpDialogue::wheelText)
+        .field("keysText", &HelpDialogue::keysText)
         .method("ShowDialogue", &HelpDialogue::ShowDialogue)
         .method("HideDialogue", &HelpDialogue::HideDialogue);
 }

@@ -4,6 +4,7 @@
 #include "menus/help_dialogue.h"
 #include "menus/rate_us_dialogue.h"
 #include "platform/services/quit.h"
+#include "platform/ui/label.h"
 
 namespace {
 
@@ -111,6 +112,52 @@ TEST_F(Dialogues, HelpOpensByItselfInLevelOneOnly) {
         gameplay::GameManager::Instance()->UpdatePause = true;
         step();
         EXPECT_FALSE(help->dialogue->activeSelf());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The help panel says how to drive with the scheme in use, the keys only once a keyboard has been
+// used, and the free run's own goal in free mode.
+TEST_F(Dialogues, TheHelpPanelTellsTheSchemeInUse) {
+    menus::HelpDialogue* help = nullptr;
+    load([&](platform::World& w) {
+        help = w.createObjectWith<menus::HelpDialogue>("Help");
+        help->dialogue = hidden(w, "Dialog", &help->object());
+        help->helpText = w.createObjectWith<platform::Label>("Text", help->dialogue.get());
+        help->goalText = "goal";
+        help->freeRunText = "free";
+        help->tiltText = "tilt";
+        help->buttonsText = "buttons";
+        help->wheelText = "wheel";
+        help->keysText = "keys";
+    });
+    struct Case {
+        const char* mode;
+        const char* controls;  // null: never chosen
+        bool keyboard;
+        const char* says;
+    } cases[] = {{"CarrierMode", nullptr, false, "goal\nwheel"},
+                 {"CarrierMode", "Tilt", false, "goal\ntilt"},
+                 {"CarrierMode", "Buttons", false, "goal\nbuttons"},
+                 {"CarrierMode", "Steering", true, "goal\nwheel\nkeys"},
+                 {"FreeMode", "Tilt", true, "free\ntilt\nkeys"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mode << " " << (c.controls ? c.controls : "-") << " " << c.keyboard);
+        platform::installPrefs(nullptr);
+        platform::prefs().setString("PlayMode", c.mode);
+        if (c.controls) {
+            platform::prefs().setString("Controls", c.controls);
+        }
+        if (c.keyboard) {
+            world.input().press(platform::Key::Up);
+            world.input().release(platform::Key::Up);
+        }
+        help->ShowDialogue();
+        EXPECT_EQ(help->helpText->text, c.says);
     }
 }
 

@@ -26,6 +26,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 std::string_view keyName(Key key) { return kNames[static_cast<size_t>(key)]; }
 
 void Input::press(Key key) {
+    keyboardUsed_ = true;
     if (!held_[index(key)]) {
         pressed_[index(key)] = true;
     }

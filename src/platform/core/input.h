@@ -43,6 +43,8 @@ public:
 
     void press(Key key);
     void release(Key key);
+    // A key has gone down since the world began (the player has a keyboard at hand).
+    bool keyboardUsed() const { return keyboardUsed_; }
     // Clears the this-frame flags; the world calls it at the end of each frame.
     void endFrame();
     void releaseAll();
@@ -65,6 +67,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};
     std::array<bool, static_cast<size_t>(Key::Count)> released_{};
     Vec3 acceleration_{0, 0, -1};
+    bool keyboardUsed_ = false;
 };
 
 }  // namespace platform
