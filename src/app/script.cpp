@@ -91,7 +91,7 @@ struct Parser {
         auto k = platform::keyFromName(word);
         if (!k) {
             return bad("unknown key \"" + std::string(word) +
-                       "\" (keys: Return, Escape, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, R, P, F11)");
+                       "\" (keys: Return, Escape, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, R, P, F11, Back)");
         }
         c.keyCode = *k;
         return true;
@@ -151,6 +151,17 @@ struct Parser {
         if (cmd == "press" || cmd == "release" || cmd == "tap") {
             c.op = cmd == "press" ? Op::Press : cmd == "release" ? Op::Release : Op::Tap;
             return key(nextWord(rest), c) && end(rest);
+        }
+        if (cmd == "pad") {
+            c.op = Op::Pad;
+            std::string_view word = nextWord(rest);
+            auto button = platform::padButtonFromName(word);
+            if (!button) {
+                return bad("unknown gamepad button \"" + std::string(word) +
+                           "\" (buttons: A, B, Start, Up, Down, Left, Right)");
+            }
+            c.pad = *button;
+            return end(rest);
         }
         if (cmd == "set") {
             c.key = std::string(nextWord(rest));
@@ -347,6 +358,10 @@ bool ScriptRunner::runFrame() {
         host_.release(k);
     }
     tapped_.clear();
+    for (platform::PadButton b : padTapped_) {
+        host_.pad(b, false);
+    }
+    padTapped_.clear();
     if (clickUp_) {
         clickUp_ = false;
         host_.pointerUp(dragX_, dragY_);
@@ -392,6 +407,10 @@ bool ScriptRunner::runFrame() {
                 host_.press(c.keyCode);
                 tapped_.push_back(c.keyCode);
                 return true;  // the release comes next frame
+            case Op::Pad:
+                host_.pad(c.pad, true);
+                padTapped_.push_back(c.pad);
+                return true;
             case Op::SetInt:
                 host_.setInt(c.key, static_cast<int>(c.number));
                 break;

@@ -33,6 +33,7 @@ struct ScriptCommand {
         ExpectText,    // expect-text PATH TEXT... (PATH is the first word; paths with blanks are quoted)
         ExpectActive,  // expect-active PATH true|false
         Ad,            // ad close|skip|finish
+        Pad,           // pad BUTTON: a gamepad button down this frame, up the next
     };
 
     Op op = Op::Quit;
@@ -48,6 +49,7 @@ struct ScriptCommand {
     float y = 0;
     bool flag = false;
     platform::Key keyCode = platform::Key::Return;
+    platform::PadButton pad = platform::PadButton::A;
 };
 
 struct Script {
@@ -66,6 +68,7 @@ public:
     virtual ~ScriptHost() = default;
     virtual void press(platform::Key key) = 0;
     virtual void release(platform::Key key) = 0;
+    virtual void pad(platform::PadButton button, bool down) = 0;
     virtual void setInt(const std::string& key, int value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool expectPref(const std::string& key, const std::string& value, std::string& failure) = 0;
@@ -109,6 +112,7 @@ private:
     size_t next_ = 0;
     long waitFrames_ = 0;
     std::vector<platform::Key> tapped_;
+    std::vector<platform::PadButton> padTapped_;
     bool clickUp_ = false;  // a click's release is due this frame
     // A drag in progress: where the pointer is, where it goes, frames left.
     float dragX_ = 0;

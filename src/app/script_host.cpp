@@ -69,6 +69,9 @@ bool parseArg(const std::string& text, platform::ArgKind kind, platform::World& 
 }  // namespace
 
 void GameScriptHost::press(platform::Key key) { game_.world().input().press(key); }
+void GameScriptHost::pad(platform::PadButton button, bool down) {
+    down ? game_.world().input().padPress(button) : game_.world().input().padRelease(button);
+}
 void GameScriptHost::release(platform::Key key) { game_.world().input().release(key); }
 void GameScriptHost::setInt(const std::string& key, int value) { platform::prefs().setInt(key, value); }
 void GameScriptHost::setString(const std::string& key, const std::string& value) {

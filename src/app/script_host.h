@@ -12,6 +12,7 @@ public:
 
     void press(platform::Key key) override;
     void release(platform::Key key) override;
+    void pad(platform::PadButton button, bool down) override;
     void setInt(const std::string& key, int value) override;
     void setString(const std::string& key, const std::string& value) override;
     bool expectPref(const std::string& key, const std::string& value, std::string& failure) override;

@@ -12,7 +12,7 @@ void ExitDialogue::onFrame() {
     // Only an Escape on the bare screen asks: one on a dialog over it (the settings) is that
     // dialog's, even in the frame that closes it.
     const FocusScope* own = getComponent<FocusScope>();
-    if (world().input().released(platform::Key::Escape) && (!own || FocusScope::top(world()) == own)) {
+    if (world().input().backReleased() && (!own || FocusScope::top(world()) == own)) {
         ShowDialogue();
     }
 }

@@ -147,16 +147,17 @@ void MenuFocus::onLateFrame() {
         return;
     }
     const platform::Input& input = world().input();
-    if (input.released(platform::Key::Escape) && top->backButton && top->backButton->activeInHierarchy()) {
+    if (input.backReleased() && top->backButton && top->backButton->activeInHierarchy()) {
         press(*top->backButton);
         return;
     }
     if (!focused) {
         return;
     }
+    const std::optional<platform::Key> stick = stickArrow(input);
     for (platform::Key arrow : {platform::Key::Up, platform::Key::Down, platform::Key::Left, platform::Key::Right}) {
         bool sideways = arrow == platform::Key::Left || arrow == platform::Key::Right;
-        if (input.released(arrow) && !(sideways && top->keepLeftRight)) {
+        if ((input.released(arrow) || stick == arrow) && !(sideways && top->keepLeftRight)) {
             if (platform::Object* next = nearest(controls, *focused, arrow)) {
                 focus(next);
             }
@@ -166,6 +167,27 @@ void MenuFocus::onLateFrame() {
     if (input.released(platform::Key::Return) && !top->keepReturn) {
         press(*focused);
     }
+}
+
+std::optional<platform::Key> MenuFocus::stickArrow(const platform::Input& input) {
+    // A push past most of the way is one step; the stick has to come back near the middle before
+    // the next, so holding it does not race through the buttons.
+    constexpr float kPush = 0.6f;
+    constexpr float kRest = 0.3f;
+    const float x = input.padSteer;
+    const float y = input.padVertical;
+    if (std::abs(x) < kRest && std::abs(y) < kRest) {
+        stickAtRest_ = true;
+        return std::nullopt;
+    }
+    if (!stickAtRest_ || std::max(std::abs(x), std::abs(y)) < kPush) {
+        return std::nullopt;
+    }
+    stickAtRest_ = false;
+    if (std::abs(y) >= std::abs(x)) {
+        return y < 0 ? platform::Key::Up : platform::Key::Down;
+    }
+    return x < 0 ? platform::Key::Left : platform::Key::Right;
 }
 
 void MenuFocus::focus(platform::Object* control) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/input.h"
@@ -11,9 +12,10 @@ namespace menus {
 
 class FocusScope;
 
-// The keyboard's way through the menus: the arrow keys move a focus to the nearest button or toggle
-// in their direction within the open FocusScope, Return presses the focused control, Escape the
-// scope's back button. A marker, a frame, sits on the focused control.
+// The keyboard's and the gamepad's way through the menus: the arrow keys (the D-pad, the left
+// stick) move a focus to the nearest button or toggle in their direction within the open
+// FocusScope, Return (A) presses the focused control, Escape (B) the scope's back button. A marker,
+// a frame, sits on the focused control.
 class MenuFocus final : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> marker;   // the focus frame, laid over the focused control
@@ -37,9 +39,12 @@ protected:
 private:
     void focus(platform::Object* control);
     void parkMarker();
+    // The arrow a push of the gamepad's left stick stands for in this frame, once per push.
+    std::optional<platform::Key> stickArrow(const platform::Input& input);
 
     platform::Ref<FocusScope> scope_;
     platform::Ref<platform::Object> markerHome_;
+    bool stickAtRest_ = true;
 };
 
 }  // namespace menus

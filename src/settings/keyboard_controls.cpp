@@ -11,8 +11,22 @@ namespace settings {
 void KeyboardControls::onFrame() {
     const platform::Input& in = world().input();
     bool back = in.pressed(platform::Key::Escape) || in.pressed(platform::Key::P);
+    // A gamepad's B is the way back out of the pause and its settings; it never pauses (it is the
+    // handbrake while driving).
+    bool padBack = in.pressed(platform::Key::Back);
     bool reset = in.pressed(platform::Key::R);
-    if ((!back && !reset) || !gameManager || world().system<platform::SdkRuntime>().adOnScreen()) {
+    if ((!back && !padBack && !reset) || !gameManager || world().system<platform::SdkRuntime>().adOnScreen()) {
+        return;
+    }
+    if (padBack && !back) {
+        if (gameManager->UpdatePause) {
+            return;
+        }
+        if (settingDialogue && settingDialogue->isShown()) {
+            settingDialogue->HideDialogue();
+        } else if (gameManager->gamePause) {
+            gameManager->Resume();
+        }
         return;
     }
     if (gameManager->UpdatePause) {

@@ -91,6 +91,21 @@ TEST_F(Play, ThePanelsOfALevelAreDrivenByTheKeyboard) {
     EXPECT_EQ(playScript("result_by_keyboard.txt", true), 0) << output;
 }
 
+// Time the player cannot use does not count: the help panel left open costs none of the limit.
+TEST_F(Play, TheHelpPanelLeftOpenCostsNoTime) {
+    EXPECT_EQ(playScript("help_left_open.txt", false), 0) << output;
+}
+
+// A new player's first minutes from the splash, by the keyboard alone and by the gamepad's buttons.
+TEST_F(Play, TheFirstMinutesByKeyboardAndByGamepad) {
+    for (const char* script : {"first_minutes_by_keyboard.txt", "first_minutes_by_gamepad.txt"}) {
+        SCOPED_TRACE(script);
+        fs::remove_all(dataDir);
+        EXPECT_EQ(run("--headless --script " + quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script)), 0)
+            << output;
+    }
+}
+
 TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     fs::path script = dataDir / "wrong.txt";
     FILE* f = std::fopen(script.c_str(), "w");

@@ -13,6 +13,8 @@ TEST(Script, BadLinesNameTheFileAndLine) {
     } cases[] = {
         {"wait 3 frames\njump\n", "f.txt: line 2: unknown command \"jump\""},
         {"press Banana", "f.txt: line 1: unknown key \"Banana\""},
+        {"pad X", "f.txt: line 1: unknown gamepad button \"X\" (buttons: A, B, Start, Up, Down, Left, Right)"},
+        {"pad A B", "f.txt: line 1: unexpected \"B\" at the end of the line"},
         {"# comment\n\nwait 3 minutes", "f.txt: line 3: expected \"wait N frames\" or \"wait S s\""},
         {"wait -1 frames", "f.txt: line 1: a frame count cannot be negative"},
         {"set Cash int lots", "f.txt: line 1: expected the value as a 32-bit integer, found \"lots\""},
@@ -87,6 +89,9 @@ public:
     void note(const std::string& s) { log.push_back(std::to_string(frame) + " " + s); }
     void press(platform::Key k) override { note("press " + std::string(platform::keyName(k))); }
     void release(platform::Key k) override { note("release " + std::string(platform::keyName(k))); }
+    void pad(platform::PadButton b, bool down) override {
+        note(std::string(down ? "pad down " : "pad up ") + std::string(platform::keyName(platform::Input::keyOf(b))));
+    }
     void setInt(const std::string& k, int v) override { note("set " + k + " " + std::to_string(v)); }
     void setString(const std::string& k, const std::string& v) override { note("set " + k + " " + v); }
     bool expectPref(const std::string&, const std::string&, std::string& failure) override {
@@ -140,6 +145,14 @@ TEST(Script, WaitsTapsClicksAndDragsTakeTheirFrames) {
     EXPECT_EQ(log, (std::vector<std::string>{"0 press Return", "1 release Return", "3 down 100,50", "4 up 100,50",
                                              "4 down 100,50", "5 move 110,50", "6 move 120,50", "7 move 130,50",
                                              "8 move 140,50", "8 up 140,50", "9 set Level 3"}));
+}
+
+// A gamepad button goes down in its line's frame and up in the next, as the key it stands for.
+TEST(Script, PadButtonsAreTappedAsTheirKeys) {
+    RecordingHost host;
+    auto log = run("pad A\npad B\npad Start\npad Up\nwait 1 frames\n", host);
+    EXPECT_EQ(log, (std::vector<std::string>{"0 pad down Return", "1 pad up Return", "1 pad down Back", "2 pad up Back",
+                                             "2 pad down Escape", "3 pad up Escape", "3 pad down Up", "4 pad up Up"}));
 }
 
 TEST(Script, WaitInSecondsUsesTheFrameTime) {

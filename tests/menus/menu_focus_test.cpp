@@ -84,6 +84,42 @@ TEST_F(Focus, ArrowsMoveToTheNearestControlAndReturnPressesIt) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"A", "Back"})) << "Escape presses the back button";
 }
 
+// The gamepad: the D-pad as the arrows, A as Return, B as Escape, and a push of the left stick one
+// step however long it is held; the stick has to come back before the next step.
+TEST_F(Focus, TheGamepadMovesAndPressesAsTheKeysDo) {
+    build();
+    auto pad = [this](platform::PadButton b) {
+        world.input().padPress(b);
+        step();
+        world.input().padRelease(b);
+        step();
+    };
+    pad(platform::PadButton::Right);
+    EXPECT_EQ(focused(), "B");
+    auto stick = [this](float x, float y, int frames) {
+        world.input().padSteer = x;
+        world.input().padVertical = y;
+        for (int i = 0; i < frames; ++i) {
+            step();
+        }
+    };
+    stick(0, 0.9f, 30);
+    EXPECT_EQ(focused(), "D") << "one step for a push held half a second";
+    stick(0, 0.4f, 2);
+    stick(0, 0.9f, 2);
+    EXPECT_EQ(focused(), "D") << "not back near the middle: no second step";
+    stick(0, 0.1f, 2);
+    stick(-0.8f, 0.2f, 2);
+    EXPECT_EQ(focused(), "C");
+    stick(0, 0, 1);
+    EXPECT_TRUE(pressed.empty());
+    pad(platform::PadButton::A);
+    EXPECT_EQ(pressed, std::vector<std::string>{"C"});
+    pad(platform::PadButton::B);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"C", "Back"})) << "B presses the back button";
+    EXPECT_FALSE(world.input().keyboardUsed()) << "a gamepad is no keyboard";
+}
+
 TEST_F(Focus, AScreenThatKeepsLeftAndRightMovesTheFocusUpAndDownOnly) {
     build(true);
     tap(Key::Right);

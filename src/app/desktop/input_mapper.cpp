@@ -144,13 +144,21 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
             }
             break;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            platform::PadButton button{};
+            if (pad_ && e.cbutton.which == padId_ && padButtonFor(e.cbutton.button, button)) {
+                e.type == SDL_CONTROLLERBUTTONDOWN ? input.padPress(button) : input.padRelease(button);
+            }
+            break;
+        }
         case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ && e.cdevice.which == padId_) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
                 padId_ = -1;
-                input.padSteer = input.padThrottle = input.padBrake = 0;
+                input.padSteer = input.padVertical = input.padThrottle = input.padBrake = 0;
                 input.padBoost = input.padHandbrake = false;
             }
             break;
@@ -175,11 +183,19 @@ void InputMapper::update(float dt, platform::Input& input) {
                      SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     input.padHandbrake = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_B) ||
                          SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-    // Start pauses, as Escape does.
-    bool start = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_START) != 0;
-    if (start != padStartHeld_) {
-        start ? input.press(platform::Key::Escape) : input.release(platform::Key::Escape);
-        padStartHeld_ = start;
+    input.padVertical = axis(pad_, SDL_CONTROLLER_AXIS_LEFTY);
+}
+
+bool padButtonFor(Uint8 sdlButton, platform::PadButton& button) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: button = platform::PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: button = platform::PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_START: button = platform::PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: button = platform::PadButton::Up; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = platform::PadButton::Down; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = platform::PadButton::Left; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = platform::PadButton::Right; return true;
+        default: return false;
     }
 }
 

@@ -19,7 +19,8 @@ public:
 };
 
 // Turns SDL's events into the game's input: keys, the pointer (mouse or one finger) for the UI,
-// a gamepad for driving, and a stand-in device tilt from the arrow keys and the pad's left stick.
+// a gamepad for driving and its buttons for the menus, and a stand-in device tilt from the arrow
+// keys and the pad's left stick.
 class InputMapper {
 public:
     InputMapper() = default;
@@ -43,10 +44,11 @@ private:
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     TiltStandIn tilt_;
-    bool padStartHeld_ = false;
 };
 
 // The game's key for an SDL key, if it has one.
 bool keyFor(SDL_Keycode code, platform::Key& key);
+// The game's button for an SDL game controller button: A, B, Start and the D-pad.
+bool padButtonFor(Uint8 sdlButton, platform::PadButton& button);
 
 }  // namespace app::desktop

@@ -26,8 +26,15 @@ enum class Key : uint8_t {
     R,
     P,
     F11,
+    Back,  // a gamepad's B (or a phone's back gesture): Escape in the menus and on panels, never a pause
     Count
 };
+
+// The buttons of a gamepad that reach the game as keys: A is Return, B is Back, Start is Escape
+// (a pause) and the D-pad the arrow keys. Driving reads the pad's axes and triggers on their own.
+enum class PadButton : uint8_t { A, B, Start, Up, Down, Left, Right };
+
+std::optional<PadButton> padButtonFromName(std::string_view name);
 
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key key);
@@ -45,6 +52,12 @@ public:
     void release(Key key);
     // A key has gone down since the world began (the player has a keyboard at hand).
     bool keyboardUsed() const { return keyboardUsed_; }
+    // A gamepad button down or up, as the key it stands for; it does not count as a keyboard.
+    void padPress(PadButton button);
+    void padRelease(PadButton button);
+    static Key keyOf(PadButton button);
+    // Escape or Back went up in this frame: the way back out of a panel.
+    bool backReleased() const { return released(Key::Escape) || released(Key::Back); }
     // Clears the this-frame flags; the world calls it at the end of each frame.
     void endFrame();
     void releaseAll();
@@ -53,8 +66,10 @@ public:
     Vec3 acceleration() const { return acceleration_; }
     void setAcceleration(Vec3 a) { acceleration_ = a; }
 
-    // A gamepad's steering axis (-1..1) and its throttle and brake triggers (0..1).
+    // A gamepad's steering axis (-1..1), its left stick's vertical axis (-1 up .. 1 down, for the
+    // menus) and its throttle and brake triggers (0..1).
     float padSteer = 0;
+    float padVertical = 0;
     float padThrottle = 0;
     float padBrake = 0;
     bool padBoost = false;
@@ -62,6 +77,7 @@ public:
 
 private:
     static size_t index(Key key) { return static_cast<size_t>(key); }
+    void down(Key key);
 
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};

@@ -125,9 +125,9 @@ void SdkRuntime::onAnimate() {
     const bool upBefore = onScreen_ && onScreen_->id == adSeenLastFrame_;
     if (!onScreen_ || onScreen_->rewarded) {
         escapeForAd_ = false;
-    } else if (input.pressed(Key::Escape) && upBefore) {
+    } else if ((input.pressed(Key::Escape) || input.pressed(Key::Back)) && upBefore) {
         escapeForAd_ = true;
-    } else if (escapeForAd_ && input.released(Key::Escape)) {
+    } else if (escapeForAd_ && input.backReleased()) {
         escapeForAd_ = false;
         closeAd();
     }
