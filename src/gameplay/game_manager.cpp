@@ -253,7 +253,8 @@ bool GameManager::lastCareerLevel() const {
 
 void GameManager::loseLevel(const std::string& reason) {
     if (!gameOver && failReason.empty()) {
-        failReason = reason;
+        // Falling off into the water is being in the water.
+        failReason = reason == kFellOff && !lossInVolume.empty() ? lossInVolume : reason;
     }
     gameOver = true;
 }

@@ -40,6 +40,8 @@ public:
     int32_t vehicleNo = 0;  // the number of the vehicle played (the stored one when the player owns it)
     bool UpdatePause = false;                                              // the level has ended
     std::string failReason;  // why the level was lost, for the result panel; the first reason counts
+    // The reason of the fail volume the car is in (water), which a fall there names instead.
+    std::string lossInVolume;
 
     // The reasons the result panel names.
     static constexpr const char* kFellOff = "Fell off the course";

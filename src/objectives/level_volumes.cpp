@@ -48,8 +48,21 @@ void ResetManager::onStart() {
 }
 
 void GameOverTriger::onTriggerEnter(platform::Collider& other) {
-    if (other.object().compareTag("GameOver") && gameManager) {
+    if (!gameManager) {
+        return;
+    }
+    if (other.object().compareTag("GameOver")) {
         gameManager->loseLevel(failReason);
+    } else if (isCar(other)) {
+        // The car's body is in: should it be lost now (it sinks below the course before its roof
+        // is under), this is why.
+        gameManager->lossInVolume = failReason;
+    }
+}
+
+void GameOverTriger::onTriggerExit(platform::Collider& other) {
+    if (gameManager && isCar(other) && gameManager->lossInVolume == failReason) {
+        gameManager->lossInVolume.clear();
     }
 }
 

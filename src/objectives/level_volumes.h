@@ -68,6 +68,7 @@ public:
 
 protected:
     void onTriggerEnter(platform::Collider& other) override;
+    void onTriggerExit(platform::Collider& other) override;
 };
 
 }  // namespace objectives

@@ -302,6 +302,13 @@ TEST_F(GameManagerScene, TheFailedPanelNamesTheReason) {
              g.vehicle->setPosition({0, -3, 0});
          },
          "Fell off the course"},
+        {"fall inside a water volume",
+         [](GameManager& g) {
+             g.lossInVolume = GameManager::kInTheWater;
+             g.vehicle->addComponent<gameplay::Vehicle>()->gameManager = &g;
+             g.vehicle->setPosition({0, -3, 0});
+         },
+         "In the water"},
         {"water then damage",
          [](GameManager& g) {
              g.loseLevel(GameManager::kInTheWater);
