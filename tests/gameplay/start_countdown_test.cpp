@@ -91,7 +91,8 @@ TEST_F(Countdown, EachCoverHoldsTheLevelAndItsEndStartsTheCountdown) {
          [this] {
              help->setActive(false);
              world.system<platform::SdkRuntime>().autoFinishSeconds = 0;
-             ASSERT_TRUE(world.system<platform::SdkRuntime>().showAd("test", false, false, [](platform::AdEnd) {}));
+             ASSERT_TRUE(
+                 world.system<platform::SdkRuntime>().showAd("test", false, false, [](platform::AdEnd) {}));
          },
          [this] { world.system<platform::SdkRuntime>().closeAd(); }},
     };

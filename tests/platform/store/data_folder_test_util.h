@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,26 @@ namespace storetest {
 
 using nytest::TempFolder;
 using nytest::readAll;
+
+// In a forked child: every write that would grow a file fails from now on, as on a full disk
+// (a file size limit of 0; the signal it raises is ignored). Returns the limit to give back.
+inline rlim_t fillTheDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{0, 0};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t before = limit.rlim_cur;
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    return before;
+}
+
+// The disk has room again.
+inline void makeRoom(rlim_t limitBefore) {
+    rlimit limit{0, 0};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limitBefore;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 inline void writeRaw(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -355,11 +355,7 @@ TEST_F(PrefsFolder, FailedWriteIsKeptForTheRunAndReportedOnce) {
     if (pid == 0) {
         std::unique_ptr<Prefs> store = open();
         warnings.clear();
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{0, 0};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        storetest::fillTheDisk();
         const std::string big(1 << 20, 'x');
         store->setString("Big", big);
         store->setString("Big2", big);
@@ -389,19 +385,13 @@ TEST_F(PrefsFolder, FullDiskKeepsTheStoredValuesAndWritesTheChangesOnceItCan) {
     }
     pid_t pid = ::fork();
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{0, 0};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        rlim_t unlimited = limit.rlim_cur;
-        limit.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = storetest::fillTheDisk();
         std::unique_ptr<Prefs> store = open();
         int failures = 0;
         failures += store->getInt("Cash") != 1500 || store->getString("Controls") != "Tilt";
         failures += store->setInt("Cash", 1200) || store->writeError().find("\"Cash\"") == std::string::npos;
         failures += store->getInt("Cash") != 1200;
-        limit.rlim_cur = unlimited;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        storetest::makeRoom(unlimited);
         failures += !store->setInt("Level", 3) || !store->writeError().empty();
         ::_exit(failures == 0 ? 0 : 7);
     }
@@ -426,19 +416,13 @@ TEST_F(PrefsFolder, ChangeOfSeveralKeysIsStoredWholeOrNotAtAll) {
     pid_t pid = ::fork();
     if (pid == 0) {
         std::unique_ptr<Prefs> store = open();
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{0, 0};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        rlim_t unlimited = limit.rlim_cur;
-        limit.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = storetest::fillTheDisk();
         int failures = 0;
         failures += store->setAll({{"Cash", 500}, {"Pending", std::string(1 << 20, 'r')}, {"New", 1}},
                                   Prefs::OnFailure::TakeBack);
         failures += store->getInt("Cash") != 1500 || !store->getString("Pending").empty() || store->has("New");
         failures += store->writeError().find("\"Cash\"") == std::string::npos;
-        limit.rlim_cur = unlimited;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        storetest::makeRoom(unlimited);
         failures += !store->setInt("Level", 2);
         ::_exit(failures == 0 ? 0 : 7);
     }
