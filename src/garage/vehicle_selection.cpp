@@ -9,6 +9,7 @@
 #include "garage/upgrade_dialogue.h"
 #include "garage/vehicle_detail.h"
 #include "garage/vehicle_unlock.h"
+#include "menus/menu_focus.h"
 #include "menus/selection_manager.h"
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
@@ -79,7 +80,9 @@ void VehicleSelection::onFrame() {
     if (input.released(platform::Key::Right)) {
         RightArrowButtonFunction();
     }
-    if (input.released(platform::Key::Return) && !dialogOpen()) {
+    // With a keyboard focus in the scene, Return presses the focused button (Select first, or the
+    // lock that offers a locked vehicle); without one it goes on to the level list.
+    if (input.released(platform::Key::Return) && !dialogOpen() && !world().findFirst<menus::MenuFocus>()) {
         Next();
     }
 }

@@ -68,6 +68,34 @@ platform::Object* firstInReadingOrder(const std::vector<platform::Object*>& cont
     return best;
 }
 
+// The control among `controls` that lies over `covered` (the element on top, or one of its parents).
+platform::Object* coveringControl(const platform::Object* covered, const std::vector<platform::Object*>& controls) {
+    if (!covered || !covered->activeInHierarchy()) {
+        return nullptr;
+    }
+    const platform::Object* cover = covered->world().system<platform::UiSystem>().coverOf(*covered);
+    for (const platform::Object* o = cover; o; o = o->parent()) {
+        auto it = std::find(controls.begin(), controls.end(), o);
+        if (it != controls.end()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+// Where the focus goes when a scope opens or loses its control: the scope's first choice, or the
+// control laid over it, or the first control in reading order.
+platform::Object* firstChoice(const FocusScope& scope, const std::vector<platform::Object*>& controls) {
+    platform::Object* first = scope.firstSelected.get();
+    if (first && std::find(controls.begin(), controls.end(), first) != controls.end()) {
+        return first;
+    }
+    if (platform::Object* over = coveringControl(first, controls)) {
+        return over;
+    }
+    return firstInReadingOrder(controls);
+}
+
 }  // namespace
 
 std::vector<platform::Object*> MenuFocus::controlsOf(const FocusScope& scope) {
@@ -136,11 +164,15 @@ void MenuFocus::onLateFrame() {
     if (top != scope_.get()) {
         // A new screen or dialog: the keys of this frame opened it and are not taken again.
         scope_ = top;
-        focus(reachable(top->firstSelected.get()) ? top->firstSelected.get() : firstInReadingOrder(controls));
+        focus(firstChoice(*top, controls));
         return;
     }
     if (!reachable(focused.get())) {
-        focus(firstInReadingOrder(controls));
+        // A control laid over the focused one (the garage's lock over Select) takes the focus in its
+        // place; else, the focused control gone (a panel over the screen closed, a button hid), the
+        // screen's first choice.
+        platform::Object* over = coveringControl(focused.get(), controls);
+        focus(over ? over : firstChoice(*top, controls));
     }
     // A full-screen ad is on top of every screen: its keys are its own.
     if (world().system<platform::SdkRuntime>().adOnScreen()) {

@@ -1,7 +1,8 @@
+#include "menus/menu_focus.h"
+
 #include "menu_fixture.h"
 #include "menus/exit_dialogue.h"
 #include "menus/focus_scope.h"
-#include "menus/menu_focus.h"
 #include "platform/services/sdk_runtime.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -71,8 +72,8 @@ TEST_F(Focus, ArrowsMoveToTheNearestControlAndReturnPressesIt) {
     struct Step {
         Key key;
         const char* focus;
-    } steps[] = {{Key::Right, "B"}, {Key::Right, "B"}, {Key::Down, "D"}, {Key::Left, "C"},
-                 {Key::Down, "Back"}, {Key::Up, "C"}, {Key::Up, "A"}, {Key::Up, "A"}};
+    } steps[] = {{Key::Right, "B"},   {Key::Right, "B"}, {Key::Down, "D"}, {Key::Left, "C"},
+                 {Key::Down, "Back"}, {Key::Up, "C"},    {Key::Up, "A"},   {Key::Up, "A"}};
     for (const Step& s : steps) {
         tap(s.key);
         EXPECT_EQ(focused(), s.focus) << platform::keyName(s.key);
@@ -118,6 +119,23 @@ TEST_F(Focus, TheGamepadMovesAndPressesAsTheKeysDo) {
     pad(platform::PadButton::B);
     EXPECT_EQ(pressed, (std::vector<std::string>{"C", "Back"})) << "B presses the back button";
     EXPECT_FALSE(world.input().keyboardUsed()) << "a gamepad is no keyboard";
+}
+
+// A control laid over the focused one (the garage's lock over Select on a locked vehicle) takes the
+// focus; when it goes, the scope's first choice has it again.
+TEST_F(Focus, AControlLaidOverTheFocusedOneTakesTheFocus) {
+    build();
+    scope->firstSelected = world.find("Canvas/Screen/C");
+    tap(Key::Down);
+    ASSERT_EQ(focused(), "C");
+    Object* over = button(world, "Over", world.find("Canvas/Screen"), {-100, 0});
+    step(2);
+    EXPECT_EQ(focused(), "Over");
+    tap(Key::Return);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Over"});
+    over->setActive(false);
+    step(2);
+    EXPECT_EQ(focused(), "C");
 }
 
 TEST_F(Focus, AScreenThatKeepsLeftAndRightMovesTheFocusUpAndDownOnly) {

@@ -206,20 +206,24 @@ std::optional<std::array<Vec2, 4>> UiSystem::screenCornersOf(const Object& objec
 }
 
 bool UiSystem::isCovered(const Object& object) const {
+    return coverOf(object) != nullptr;
+}
+
+const Object* UiSystem::coverOf(const Object& object) const {
     auto centre = screenCenterOf(object);
     if (!centre) {
-        return false;
+        return nullptr;
     }
     bool seen = false;
-    bool covered = false;
+    const Object* cover = nullptr;
     eachElement([&](const Placed& p) {
         if (p.object == &object) {
             seen = true;
-        } else if (seen && !covered && !p.object->isChildOf(&object) && hits(p, *centre)) {
-            covered = true;
+        } else if (seen && !p.object->isChildOf(&object) && hits(p, *centre)) {
+            cover = p.object;  // drawn later, so on top of the ones before
         }
     });
-    return covered;
+    return cover;
 }
 
 std::vector<DrawItem> UiSystem::collectDrawList() const {

@@ -56,6 +56,9 @@ public:
     // Whether a pointer target outside the element and drawn above it lies over its centre (a click
     // there would not reach it). False for an element not on screen.
     bool isCovered(const Object& object) const;
+    // The top-most element drawn over the object's centre (not one of its own children); null
+    // when nothing covers it.
+    const Object* coverOf(const Object& object) const;
     // Screen pixels per canvas unit of a canvas.
     float scaleOf(const Canvas& canvas) const;
 
