@@ -3,6 +3,7 @@
 #include "ads/admob.h"
 #include "ads/orvex_ads.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace ads {
 
@@ -46,7 +47,7 @@ void Ads::onStart() {
 }
 
 void Ads::RemoveAds() {
-    platform::prefs().setInt("RemoveAds", 1);
+    platform::prefs().setInt(progress::kRemoveAds, 1);
 }
 
 void Ads::showAdmobBannerOne() {

@@ -14,6 +14,7 @@
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/stunt_detector.h"
+#include "progress/keys.h"
 
 namespace app {
 
@@ -138,13 +139,13 @@ int runValidateLevels(Game& game) {
     std::vector<LevelRun> runs;
     for (int32_t n = 1; n <= careerLevels; ++n) {
         platform::installPrefs(nullptr);
-        platform::prefs().setInt("Level", n);
-        platform::prefs().setString("PlayMode", "CarrierMode");
+        platform::prefs().setInt(progress::kLevel, n);
+        platform::prefs().setString(progress::kPlayMode, progress::kCareerMode);
         runs.push_back(play(game, pilot, "Level " + std::to_string(n), true));
     }
     platform::installPrefs(nullptr);
-    platform::prefs().setInt("Level", 1);
-    platform::prefs().setString("PlayMode", "FreeMode");
+    platform::prefs().setInt(progress::kLevel, 1);
+    platform::prefs().setString(progress::kPlayMode, "FreeMode");
     runs.push_back(play(game, pilot, "Free Mode", false));
 
     std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %s\n", "level", "outcome", "time used/limit", "checkpoints",

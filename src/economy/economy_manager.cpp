@@ -2,20 +2,12 @@
 
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace economy {
 
 using platform::math::saturatingAdd;
 using platform::math::saturatingSub;
-
-namespace {
-
-constexpr const char* kCashKey = "Cash";
-constexpr const char* kGoldKey = "Gold";
-constexpr const char* kPointsKey = "Points";
-constexpr const char* kStarKey = "Star";
-
-}  // namespace
 
 platform::Ref<EconomyManager> EconomyManager::instance;
 
@@ -42,10 +34,10 @@ void EconomyManager::ensureLoaded() {
     loaded_ = true;
     instance = this;
     platform::Prefs& store = platform::prefs();
-    Earning = store.getInt(kCashKey, 0);
-    Gold = store.getInt(kGoldKey, 0);
-    Points = store.getInt(kPointsKey, 0);
-    Star = store.getInt(kStarKey, 0);
+    Earning = store.getInt(progress::kCash, 0);
+    Gold = store.getInt(progress::kGold, 0);
+    Points = store.getInt(progress::kPoints, 0);
+    Star = store.getInt(progress::kStar, 0);
     TempEarning = 0;
     TempPoints = 0;
 }
@@ -73,7 +65,7 @@ bool EconomyManager::changeEarningWith(int32_t next, std::string_view key, std::
     if (next < 0) {
         return false;
     }
-    if (!platform::prefs().setAll({{kCashKey, next}, {key, std::move(text)}}, platform::Prefs::OnFailure::TakeBack)) {
+    if (!platform::prefs().setAll({{progress::kCash, next}, {key, std::move(text)}}, platform::Prefs::OnFailure::TakeBack)) {
         return false;
     }
     Earning = next;
@@ -91,29 +83,29 @@ bool EconomyManager::RefundEarningWith(int32_t value, std::string_view key, std:
 }
 
 void EconomyManager::AddEarning(int32_t value) {
-    add(Earning, kCashKey, value);
+    add(Earning, progress::kCash, value);
 }
 void EconomyManager::AddGold(int32_t value) {
-    add(Gold, kGoldKey, value);
+    add(Gold, progress::kGold, value);
 }
 void EconomyManager::AddPoints(int32_t value) {
-    add(Points, kPointsKey, value);
+    add(Points, progress::kPoints, value);
 }
 void EconomyManager::AddStar(int32_t value) {
-    add(Star, kStarKey, value);
+    add(Star, progress::kStar, value);
 }
 
 void EconomyManager::SubtractEarning(int32_t value) {
-    subtract(Earning, kCashKey, value);
+    subtract(Earning, progress::kCash, value);
 }
 void EconomyManager::SubtractGold(int32_t value) {
-    subtract(Gold, kGoldKey, value);
+    subtract(Gold, progress::kGold, value);
 }
 void EconomyManager::SubtractPoints(int32_t value) {
-    subtract(Points, kPointsKey, value);
+    subtract(Points, progress::kPoints, value);
 }
 void EconomyManager::SubtractStar(int32_t value) {
-    subtract(Star, kStarKey, value);
+    subtract(Star, progress::kStar, value);
 }
 
 void EconomyManager::AddTempEarning(int32_t value) {

@@ -9,6 +9,7 @@
 #include "economy/vehicle_save_file.h"
 #include "platform/core/log.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace economy {
 
@@ -62,7 +63,7 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
     const VehicleInfo before = copyValues(record);
     change(record);
     const int index = vehicle.object().siblingIndex();
-    if (!economy->SpendEarningWith(price, kPendingPurchaseKey, encodePending(index, record))) {
+    if (!economy->SpendEarningWith(price, progress::kPendingPurchase, encodePending(index, record))) {
         assignValues(record, before);
         platform::log::warn(kCategory, "purchase not made: the cash could not be stored (" +
                                            platform::prefs().writeError() + ")");
@@ -71,7 +72,7 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
     if (saver->saveRecords()) {
         return Outcome::Done;
     }
-    if (economy->RefundEarningWith(price, kPendingPurchaseKey, "")) {
+    if (economy->RefundEarningWith(price, progress::kPendingPurchase, "")) {
         assignValues(record, before);
         platform::log::warn(kCategory,
                             "purchase taken back: the vehicle records could not be saved; the cash is "
@@ -87,7 +88,7 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
 }
 
 bool Purchase::completePending(SaveLoadVehiclesData& saver) {
-    const std::string text = platform::prefs().getString(kPendingPurchaseKey, "");
+    const std::string text = platform::prefs().getString(progress::kPendingPurchase, "");
     if (text.empty()) {
         return false;
     }
@@ -98,7 +99,7 @@ bool Purchase::completePending(SaveLoadVehiclesData& saver) {
     if (!decodePending(text, index, record, &why)) {
         // Logged whole, since the next save clears it.
         platform::log::warn(
-            kCategory, "a purchase cut short cannot be completed: \"" + std::string(kPendingPurchaseKey) +
+            kCategory, "a purchase cut short cannot be completed: \"" + std::string(progress::kPendingPurchase) +
                            "\" of the preference store is unreadable (" + why + "): " + text.substr(0, 4096));
         return false;
     }

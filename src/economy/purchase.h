@@ -11,13 +11,10 @@ namespace economy {
 class SaveLoadVehiclesData;
 class VehicleData;
 
-// The store key of a purchase whose record may not have reached the save file yet:
-// "<vehicle index> <the vehicle's record after the purchase, as JSON>", or empty for none.
-inline constexpr const char* kPendingPurchaseKey = "PendingPurchase";
-
 // A garage purchase (a vehicle, an upgrade step, fitted equipment) happens whole or not at all,
 // across the preference store, which holds the cash, and the save file, which holds the records:
-//   1. the new cash and the vehicle's new record go into the store in one transaction;
+//   1. the new cash and the vehicle's new record go into the store in one transaction (under
+//      progress::kPendingPurchase: "<vehicle index> <the record after the purchase, as JSON>");
 //   2. the save file is replaced (atomically) with the new record;
 //   3. the record in the store is cleared.
 // A process that dies after 1 leaves the record in the store, and the next start of the menu

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace economy {
 
@@ -121,10 +122,10 @@ bool SaveLoadVehiclesData::saveRecords() {
     }
     platform::log::game("Data Saved");
     platform::Prefs& store = platform::prefs();
-    if (!store.getString(kPendingPurchaseKey, "").empty()) {
+    if (!store.getString(progress::kPendingPurchase, "").empty()) {
         // Should this write fail, the next start completes the same purchase again, which
         // changes nothing.
-        store.setString(kPendingPurchaseKey, "");
+        store.setString(progress::kPendingPurchase, "");
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
+#include "progress/keys.h"
 #include "results/level_complete_dialogue.h"
 
 namespace gameplay {
@@ -86,18 +87,18 @@ std::string timeLabel(float seconds) {
 void GameManager::onCreate() {
     platform::Prefs& prefs = platform::prefs();
     if (testMode) {
-        prefs.setInt("Level", 1);
-        prefs.setInt("Vehicle", 1);
-        prefs.setString("PlayMode", "CarrierMode");
+        prefs.setInt(progress::kLevel, 1);
+        prefs.setInt(progress::kVehicle, 1);
+        prefs.setString(progress::kPlayMode, progress::kCareerMode);
     }
-    levelNo = prefs.getInt("Level", 1);
-    vehicleNo = playableVehicle(prefs.getInt("Vehicle", 1), static_cast<int32_t>(Vehicles.size()));
+    levelNo = prefs.getInt(progress::kLevel, 1);
+    vehicleNo = playableVehicle(prefs.getInt(progress::kVehicle, 1), static_cast<int32_t>(Vehicles.size()));
     vehicle = pick(Vehicles, vehicleNo, "vehicle");
     if (vehicle) {
         vehicle->setActive(true);
         vehicleNo = std::clamp(vehicleNo, 1, static_cast<int32_t>(Vehicles.size()));
     }
-    careerMode_ = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
+    careerMode_ = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
     if (careerMode_) {
         platform::Object* level = pick(Levels, levelNo, "level");
         // A stored level past the last (Next after the last level raises it) plays the last one,
@@ -228,11 +229,11 @@ void GameManager::Next() {
     world().time().timeScale = 1;
     platform::Prefs& prefs = platform::prefs();
     // A free run unlocks nothing: only a career level opens the next one.
-    bool career = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
-    if (career && prefs.getInt("Level", 0) < 20 && prefs.getInt("Level", 0) >= prefs.getInt("UnlockedLevels", 0)) {
-        prefs.setInt("UnlockedLevels", platform::math::saturatingAdd(prefs.getInt("UnlockedLevels", 0), 1));
+    bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
+    if (career && prefs.getInt(progress::kLevel, 0) < 20 && prefs.getInt(progress::kLevel, 0) >= prefs.getInt(progress::kUnlockedLevels, 0)) {
+        prefs.setInt(progress::kUnlockedLevels, platform::math::saturatingAdd(prefs.getInt(progress::kUnlockedLevels, 0), 1));
     }
-    prefs.setInt("Level", platform::math::saturatingAdd(prefs.getInt("Level", 0), 1));
+    prefs.setInt(progress::kLevel, platform::math::saturatingAdd(prefs.getInt(progress::kLevel, 0), 1));
     ShowLoading();
     world().loadScene("Game Play");
 }

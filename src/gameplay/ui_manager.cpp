@@ -13,6 +13,7 @@
 #include "platform/vehicle/stunt_detector.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_root.h"
+#include "progress/keys.h"
 
 namespace gameplay {
 
@@ -78,9 +79,9 @@ void CarStats::onLateFrame() { fillBoostBar(boostImageFiller.get(), engine.get()
 
 void TestMode::onCreate() {
     if (testMode) {
-        platform::prefs().setInt("Level", 1);
-        platform::prefs().setString("Controls", "Steering");
-        platform::prefs().setString("QualityLevel", "Medium");
+        platform::prefs().setInt(progress::kLevel, 1);
+        platform::prefs().setString(progress::kControls, "Steering");
+        platform::prefs().setString(progress::kQualityLevel, "Medium");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace garage {
 
@@ -16,7 +17,7 @@ platform::Reflect<SetBikeTextures> SetBikeTextures::reflect() {
 }
 
 void SetBikeTextures::onStart() {
-    index = platform::math::saturatingSub(platform::prefs().getInt("Vehicle", 0), 1);
+    index = platform::math::saturatingSub(platform::prefs().getInt(progress::kVehicle, 0), 1);
     if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) {
         return;
     }

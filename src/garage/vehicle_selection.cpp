@@ -13,12 +13,11 @@
 #include "menus/selection_manager.h"
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace garage {
 
 namespace {
-
-constexpr const char* kVehicleKey = "Vehicle";
 
 void setShown(const platform::Ref<platform::Object>& object, bool shown) {
     if (object) {
@@ -64,7 +63,7 @@ void VehicleSelection::onCreate() {
     }
     // The garage opens on the vehicle that will play: the stored one when the player owns it,
     // else the latest one owned. The store keeps what it holds until the player picks one.
-    const std::int32_t stored = platform::prefs().getInt(kVehicleKey, 1);
+    const std::int32_t stored = platform::prefs().getInt(progress::kVehicle, 1);
     show(economy::playableVehicleIndex(stored, lastIndex() + 1, [this](std::int32_t i) {
         const platform::Object* vehicle = Vehicles[static_cast<std::size_t>(i)].get();
         const economy::VehicleData* data = vehicle ? vehicle->getComponent<economy::VehicleData>() : nullptr;
@@ -151,7 +150,7 @@ void VehicleSelection::BuyVehicle() {
 void VehicleSelection::storeShownVehicleIfUnlocked() {
     economy::VehicleData* data = vehicleData.get();
     if (data && data->info && !data->info->VehicleLocked) {
-        platform::prefs().setInt(kVehicleKey, platform::math::saturatingAdd(selectedVehicle, 1));
+        platform::prefs().setInt(progress::kVehicle, platform::math::saturatingAdd(selectedVehicle, 1));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "economy/vehicle_data.h"
 #include "garage/vehicle_selection.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace garage {
 
@@ -38,7 +39,7 @@ void VehicleUnlock::UnlockVehicle(economy::VehicleData* vehicleData) {
     if (!vehicleData || !vehicleData->info || !vehicleData->info->VehicleLocked) {
         return;
     }
-    if (vehicleData->info->Price > platform::prefs().getInt("Cash", 0)) {
+    if (vehicleData->info->Price > platform::prefs().getInt(progress::kCash, 0)) {
         setShown(InsufficentCashDialogue, true);
         return;
     }

@@ -3,6 +3,7 @@
 #include "menus/toggles.h"
 #include "platform/core/log.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
@@ -13,7 +14,7 @@ constexpr const char* kEnvironments[] = {"Desert", "City", "Rural", "Forest"};
 }  // namespace
 
 void EnvironmentSelection::onEnable() {
-    environment = platform::prefs().getString("EnvironmentMode", "Desert");
+    environment = platform::prefs().getString(progress::kEnvironmentMode, "Desert");
     UpdateUI();
     platform::log::game("Set UI");
 }
@@ -25,7 +26,7 @@ void EnvironmentSelection::UpdateUI() {
 void EnvironmentSelection::SelectEnvironment() {
     int first = firstOn({desertToggle, cityToggle, villageToggle, forestToggle});
     if (first >= 0) {
-        platform::prefs().setString("EnvironmentMode", kEnvironments[first]);
+        platform::prefs().setString(progress::kEnvironmentMode, kEnvironments[first]);
     }
 }
 

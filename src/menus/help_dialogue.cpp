@@ -4,6 +4,7 @@
 #include "menus/panel.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
+#include "progress/keys.h"
 
 namespace menus {
 
@@ -29,8 +30,8 @@ void HelpDialogue::ShowDialogue() {
 
 std::string HelpDialogue::text() const {
     platform::Prefs& prefs = platform::prefs();
-    const bool career = prefs.getString("PlayMode", "CarrierMode") == "CarrierMode";
-    const std::string controls = prefs.getString("Controls", "Steering");
+    const bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
+    const std::string controls = prefs.getString(progress::kControls, "Steering");
     const std::string& scheme = controls == "Tilt"      ? tiltText
                                 : controls == "Buttons" ? buttonsText
                                                         : wheelText;

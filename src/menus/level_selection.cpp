@@ -6,6 +6,7 @@
 #include "menus/selection_manager.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
@@ -18,11 +19,11 @@ void LevelSelection::onStart() {
     platform::analytics().customEvent("Level Selection");
     SelectedLevel = 1;
     platform::Prefs& prefs = platform::prefs();
-    if (prefs.getInt("UnlockedLevels", 1) == 1) {
-        prefs.setInt("UnlockedLevels", 1);
+    if (prefs.getInt(progress::kUnlockedLevels, 1) == 1) {
+        prefs.setInt(progress::kUnlockedLevels, 1);
     }
     PopulateArray(Levels, LevelsParent.get());
-    UnlockedLevels = usableUnlockedCount(prefs.getInt("UnlockedLevels", 0), Levels.size());
+    UnlockedLevels = usableUnlockedCount(prefs.getInt(progress::kUnlockedLevels, 0), Levels.size());
     SetLevels(Levels);
     if (!Levels.empty() && Levels[UnlockedLevels - 1]) {
         SelectLevel(Levels[UnlockedLevels - 1]->getComponent<Level>());
@@ -63,7 +64,7 @@ void LevelSelection::SelectLevel(Level* mlevel) {
     mlevel->Select();
     SelectedLevel = mlevel->levelNo;
     if (SelectedLevel <= UnlockedLevels) {
-        platform::prefs().setInt("Level", SelectedLevel);
+        platform::prefs().setInt(progress::kLevel, SelectedLevel);
     }
 }
 
@@ -71,7 +72,7 @@ void LevelSelection::Next() {
     if (SelectedLevel > UnlockedLevels) {
         return;
     }
-    platform::prefs().setInt("Level", SelectedLevel);
+    platform::prefs().setInt(progress::kLevel, SelectedLevel);
     if (selectionManager) {
         selectionManager->ShowGamePlay();
     }

@@ -8,6 +8,7 @@
 #include "menus/panel.h"
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
@@ -15,10 +16,10 @@ void LevelSelectionPageType::onStart() {
     totalLevels = countLevels(Pages);
     populateArrayWithPages(Levels, Pages);
     platform::Prefs& prefs = platform::prefs();
-    if (prefs.getInt("UnlockedLevels", 0) == 0) {
-        prefs.setInt("UnlockedLevels", 1);
+    if (prefs.getInt(progress::kUnlockedLevels, 0) == 0) {
+        prefs.setInt(progress::kUnlockedLevels, 1);
     }
-    UnlockedLevels = usableUnlockedCount(prefs.getInt("UnlockedLevels", 0), Levels.size());
+    UnlockedLevels = usableUnlockedCount(prefs.getInt(progress::kUnlockedLevels, 0), Levels.size());
     UnlockLevels(Levels, UnlockedLevels);
 }
 
@@ -76,7 +77,7 @@ void LevelSelectionPageType::LevelButtonClicked(platform::Object* mObj) {
         setShown(LevelLockDiaogue, true);
         return;
     }
-    platform::prefs().setInt("Level", level->levelNo);
+    platform::prefs().setInt(progress::kLevel, level->levelNo);
     Next();
 }
 

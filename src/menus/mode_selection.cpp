@@ -6,11 +6,12 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toggle.h"
+#include "progress/keys.h"
 
 namespace menus {
 
 void ModeSelection::onEnable() {
-    modeIndex = platform::prefs().getInt("SelectedModeIndex", 1);
+    modeIndex = platform::prefs().getInt(progress::kSelectedModeIndex, 1);
     UpdateUI();
 }
 
@@ -35,7 +36,7 @@ void ModeSelection::UpdateUI() {
 void ModeSelection::SelectMode() {
     int first = firstOn({oneWayToggle, twoWayToggle, timeAttackToggle, speedBombToggle});
     if (first >= 0) {
-        platform::prefs().setInt("SelectedModeIndex", first + 1);
+        platform::prefs().setInt(progress::kSelectedModeIndex, first + 1);
     }
 }
 

@@ -3,12 +3,13 @@
 #include "menus/panel.h"
 #include "platform/services/links.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
 void RateUsDialogue::onStart() {
     platform::Prefs& prefs = platform::prefs();
-    if (prefs.getInt("Level", 0) >= 4 && prefs.getInt("RateUs", 0) == 0) {
+    if (prefs.getInt(progress::kLevel, 0) >= 4 && prefs.getInt(progress::kRateUs, 0) == 0) {
         ShowRateUsDialogue();
     }
 }
@@ -18,7 +19,7 @@ void RateUsDialogue::HideRateUsDialogue() { setShown(dialogue, false); }
 
 void RateUsDialogue::RateUS() {
     platform::openLink(storePageLink);
-    platform::prefs().setInt("RateUs", 1);
+    platform::prefs().setInt(progress::kRateUs, 1);
 }
 
 void RateUsDialogue::NotNow() { HideRateUsDialogue(); }

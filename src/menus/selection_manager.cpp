@@ -2,12 +2,13 @@
 
 #include "ads/ads.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
 namespace {
 
-constexpr const char* kCareerMode = "CarrierMode";
+using progress::kCareerMode;
 constexpr const char* kFreeMode = "FreeMode";
 
 }  // namespace
@@ -17,7 +18,7 @@ void SelectionManager::onStart() {
         ads::Ads::instance->showAdmobBannerOne();
         ads::Ads::instance->showAdmobInterstitial();
     }
-    if (platform::prefs().getString("State", "") == "LevelSelection") {
+    if (platform::prefs().getString(progress::kState, "") == "LevelSelection") {
         show(levelSelection);
     } else {
         ShowMainMenu();
@@ -47,7 +48,7 @@ void SelectionManager::ShowWeatherSelection() { show(weatherSelection); }
 void SelectionManager::ShowEnvironmentSelection() { show(environmentSelection); }
 
 void SelectionManager::ShowLevelSelection() {
-    if (platform::prefs().getString("PlayMode", kCareerMode) == kFreeMode) {
+    if (platform::prefs().getString(progress::kPlayMode, kCareerMode) == kFreeMode) {
         ShowGamePlay();
         return;
     }
@@ -65,8 +66,8 @@ void SelectionManager::ShowGamePlay() {
     world().loadScene("Game Play");
 }
 
-void SelectionManager::SelectCareerMode() { platform::prefs().setString("PlayMode", kCareerMode); }
-void SelectionManager::SelectFreeMode() { platform::prefs().setString("PlayMode", kFreeMode); }
+void SelectionManager::SelectCareerMode() { platform::prefs().setString(progress::kPlayMode, kCareerMode); }
+void SelectionManager::SelectFreeMode() { platform::prefs().setString(progress::kPlayMode, kFreeMode); }
 
 platform::Reflect<SelectionManager> SelectionManager::reflect() {
     return platform::Reflect<SelectionManager>("SelectionManager")

@@ -3,11 +3,12 @@
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
 void SetTextures::onStart() {
-    std::string mode = platform::prefs().getString("Mode", "Day");
+    std::string mode = platform::prefs().getString(progress::kMode, "Day");
     if (mode == "Day") {
         SetDayMode();
     } else if (mode == "Night") {

@@ -2,6 +2,7 @@
 
 #include "menus/toggles.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace menus {
 
@@ -12,7 +13,7 @@ constexpr const char* kWeathers[] = {"Day", "Night", "Rain"};
 }  // namespace
 
 void WeatherSelection::onEnable() {
-    weather = platform::prefs().getString("WeatherMode", "Day");
+    weather = platform::prefs().getString(progress::kWeatherMode, "Day");
     UpdateUI();
 }
 
@@ -25,9 +26,9 @@ void WeatherSelection::SelectWeather() {
     if (first < 0) {
         return;
     }
-    platform::prefs().setString("WeatherMode", kWeathers[first]);
+    platform::prefs().setString(progress::kWeatherMode, kWeathers[first]);
     // The gameplay scene's look: the night sky and lights for a night drive, the day's for the rest.
-    platform::prefs().setString("Mode", first == 1 ? "Night" : "Day");
+    platform::prefs().setString(progress::kMode, first == 1 ? "Night" : "Day");
 }
 
 platform::Reflect<WeatherSelection> WeatherSelection::reflect() {

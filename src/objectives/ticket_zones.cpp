@@ -4,6 +4,7 @@
 #include "gameplay/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace objectives {
 
@@ -15,7 +16,7 @@ void SignalArea::onTriggerEnter(platform::Collider& other) {
     if (!other.object().compareTag("Car") || !signalTicketDialogue) {
         return;
     }
-    signalTicketDialogue->ShowMessage(signalTicket(platform::prefs().getString("Name", "Player")));
+    signalTicketDialogue->ShowMessage(signalTicket(platform::prefs().getString(progress::kName, "Player")));
 }
 
 platform::Reflect<SignalArea> SignalArea::reflect() {

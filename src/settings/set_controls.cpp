@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/vehicle_input.h"
+#include "progress/keys.h"
 #include "settings/tilt_settings.h"
 
 namespace settings {
@@ -27,7 +28,7 @@ void SetControls::onStart() {
     if (input) {
         TiltSettings::applyTo(*input);
     }
-    std::string scheme = platform::prefs().getString("Controls", "");
+    std::string scheme = platform::prefs().getString(progress::kControls, "");
     bool steering = scheme == "Steering";
     bool tilt = scheme == "Tilt";
     bool buttons = scheme == "Buttons";

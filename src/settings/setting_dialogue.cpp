@@ -10,6 +10,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "progress/keys.h"
 #include "settings/sounds.h"
 #include "settings/tilt_settings.h"
 #include "widgets/i_button.h"
@@ -27,7 +28,7 @@ void turnOn(const platform::Ref<platform::Toggle>& t) {
 
 // The scheme's name and number are one choice: stored together, so a kill cannot leave them apart.
 void storeControls(const char* name, std::int32_t type) {
-    platform::prefs().setAll({{"Controls", std::string(name)}, {"ControllerType", type}});
+    platform::prefs().setAll({{progress::kControls, std::string(name)}, {progress::kControllerType, type}});
 }
 
 // The switch and the engine's level likewise; the switch to the level then finds it stored.
@@ -40,7 +41,7 @@ void storeQuality(const char* key, platform::Prefs::Value value, std::int32_t le
 
 void SettingDialogue::onStart() {
     platform::Prefs& prefs = platform::prefs();
-    if (showOnFirstRun && prefs.getString("Controls", "").empty() && prefs.getInt("ShowSettingDialogue", 0) == 0) {
+    if (showOnFirstRun && prefs.getString(progress::kControls, "").empty() && prefs.getInt(progress::kShowSettingDialogue, 0) == 0) {
         ShowDialogue();
     }
     if (soundButton) {
@@ -67,7 +68,7 @@ void SettingDialogue::ShowDialogue() {
 
 void SettingDialogue::UpdateUI() {
     platform::Prefs& prefs = platform::prefs();
-    std::string controls = prefs.getString("Controls", "Steering");
+    std::string controls = prefs.getString(progress::kControls, "Steering");
     if (controls == "Steering") {
         turnOn(Steering);
     } else if (controls == "Tilt") {
@@ -75,7 +76,7 @@ void SettingDialogue::UpdateUI() {
     } else if (controls == "Buttons") {
         turnOn(Buttons);
     }
-    std::string quality = prefs.getString("QualityLevel", "Medium");
+    std::string quality = prefs.getString(progress::kQualityLevel, "Medium");
     if (quality == "Low") {
         turnOn(lowQuality);
     } else if (quality == "Medium") {
@@ -84,7 +85,7 @@ void SettingDialogue::UpdateUI() {
         turnOn(highQuality);
     }
     if (soundButton) {
-        prefs.getInt("Sound", 0) == 1 ? soundButton->SetOnState() : soundButton->SetOffState();
+        prefs.getInt(progress::kSound, 0) == 1 ? soundButton->SetOnState() : soundButton->SetOffState();
     }
     int32_t percent = TiltSettings::storedSensitivity();
     if (sensitivitySlider) {
@@ -92,7 +93,7 @@ void SettingDialogue::UpdateUI() {
     }
     showSensitivity(percent);
     if (calibrationText) {
-        calibrationText->text = prefs.has(TiltSettings::kLevelKey) ? "Calibrated" : "Hold the phone as you play";
+        calibrationText->text = prefs.has(progress::kTiltLevel) ? "Calibrated" : "Hold the phone as you play";
     }
 }
 
@@ -111,7 +112,7 @@ void SettingDialogue::SetControls() {
     } else if (on(Steering)) {
         SelectSteering();
     }
-    platform::prefs().setInt("ShowSettingDialogue", 1);
+    platform::prefs().setInt(progress::kShowSettingDialogue, 1);
 }
 
 void SettingDialogue::SelectTilt() {
@@ -157,7 +158,7 @@ void SettingDialogue::QualityOff() {
 }
 
 void SettingDialogue::SoundOnOff() {
-    if (platform::prefs().getInt("Sound", 0) == 1) {
+    if (platform::prefs().getInt(progress::kSound, 0) == 1) {
         SoundOff();
     } else {
         SoundOn();
@@ -165,7 +166,7 @@ void SettingDialogue::SoundOnOff() {
 }
 
 void SettingDialogue::SoundOn() {
-    platform::prefs().setInt("Sound", 1);
+    platform::prefs().setInt(progress::kSound, 1);
     if (soundButton) {
         soundButton->SetOnState();
     }
@@ -175,7 +176,7 @@ void SettingDialogue::SoundOn() {
 }
 
 void SettingDialogue::SoundOff() {
-    platform::prefs().setInt("Sound", 0);
+    platform::prefs().setInt(progress::kSound, 0);
     if (soundButton) {
         soundButton->SetOffState();
     }

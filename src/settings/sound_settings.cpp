@@ -3,6 +3,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace settings {
 
@@ -15,13 +16,13 @@ void SoundSettings::onStart() {
 
 void SoundSettings::SetMusic() {
     if (backgrondSound) {
-        backgrondSound->setEnabled(platform::prefs().getInt("Music", 0) != 0);
+        backgrondSound->setEnabled(platform::prefs().getInt(progress::kMusic, 0) != 0);
     }
 }
 
 void SoundSettings::SetSound() {
     if (audioListener) {
-        audioListener->setEnabled(platform::prefs().getInt("Sound", 0) != 0);
+        audioListener->setEnabled(platform::prefs().getInt(progress::kSound, 0) != 0);
     }
 }
 

@@ -3,13 +3,14 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/object.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace settings {
 
 void Sounds::onStart() { SetAudioListener(); }
 
 void Sounds::SetAudioListener() {
-    bool on = platform::prefs().getInt("Sound", 0) == 1;
+    bool on = platform::prefs().getInt(progress::kSound, 0) == 1;
     if (audioListener) {
         audioListener->setEnabled(on);
     }

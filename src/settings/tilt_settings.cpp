@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/vehicle_input.h"
+#include "progress/keys.h"
 
 namespace settings {
 namespace {
@@ -29,7 +30,7 @@ std::string number(float v) {
 }  // namespace
 
 platform::Vec3 TiltSettings::storedLevel() {
-    std::string text = platform::prefs().getString(kLevelKey, "");
+    std::string text = platform::prefs().getString(progress::kTiltLevel, "");
     float parts[3] = {0, 0, 0};
     const char* at = text.data();
     const char* end = text.data() + text.size();
@@ -52,17 +53,17 @@ bool TiltSettings::storeLevel(platform::Vec3 reading) {
         platform::log::warn("settings", "tilt not calibrated: the device's reading is not usable");
         return false;
     }
-    platform::prefs().setString(kLevelKey, number(reading.x) + " " + number(reading.y) + " " + number(reading.z));
+    platform::prefs().setString(progress::kTiltLevel, number(reading.x) + " " + number(reading.y) + " " + number(reading.z));
     return true;
 }
 
 int32_t TiltSettings::storedSensitivity() {
-    return std::clamp(platform::prefs().getInt(kSensitivityKey, kDefaultSensitivity), kMinSensitivity,
+    return std::clamp(platform::prefs().getInt(progress::kTiltSensitivity, kDefaultSensitivity), kMinSensitivity,
                       kMaxSensitivity);
 }
 
 void TiltSettings::storeSensitivity(int32_t percent) {
-    platform::prefs().setInt(kSensitivityKey, std::clamp(percent, kMinSensitivity, kMaxSensitivity));
+    platform::prefs().setInt(progress::kTiltSensitivity, std::clamp(percent, kMinSensitivity, kMaxSensitivity));
 }
 
 void TiltSettings::applyTo(platform::vehicle::VehicleInput& input) {

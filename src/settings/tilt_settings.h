@@ -16,8 +16,6 @@ namespace settings {
 // The player's tilt calibration (the attitude the device is held in to drive straight) and tilt
 // sensitivity, kept in the preference store and handed to the vehicle's input.
 struct TiltSettings {
-    static constexpr const char* kLevelKey = "TiltLevel";              // string "x y z", in g
-    static constexpr const char* kSensitivityKey = "TiltSensitivity";  // integer, percent
     static constexpr int32_t kMinSensitivity = 50;
     static constexpr int32_t kMaxSensitivity = 200;
     static constexpr int32_t kDefaultSensitivity = 100;

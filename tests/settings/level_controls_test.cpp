@@ -8,6 +8,7 @@
 #include "platform/ui/register_types.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "platform/vehicle/vehicle_types.h"
+#include "progress/keys.h"
 #include "settings/keyboard_controls.h"
 #include "settings/register_types.h"
 #include "settings/set_controls.h"
@@ -107,8 +108,8 @@ TEST_F(LevelControls, TheStoredSchemeShowsItsSetAndSetsTheAccelerometer) {
 }
 
 TEST_F(LevelControls, TheVehicleTakesTheStoredCalibrationAndSensitivity) {
-    prefs().setString(settings::TiltSettings::kLevelKey, "0.5 0 -0.8660254");
-    prefs().setInt(settings::TiltSettings::kSensitivityKey, 150);
+    prefs().setString(progress::kTiltLevel, "0.5 0 -0.8660254");
+    prefs().setInt(progress::kTiltSensitivity, 150);
     loadLevel();
     EXPECT_FLOAT_EQ(input()->tiltLevel.x, 0.5f);
     EXPECT_FLOAT_EQ(input()->tiltSensitivity, 1.5f);

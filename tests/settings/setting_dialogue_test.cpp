@@ -18,6 +18,7 @@
 #include "platform/ui/register_types.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
+#include "progress/keys.h"
 #include "settings/register_types.h"
 #include "settings/sound_settings.h"
 #include "settings/sounds.h"
@@ -255,20 +256,20 @@ TEST_F(Dialogue, CalibrationAndSensitivityAreStored) {
     d->SetSensitivity(149.6f);
     EXPECT_EQ(settings::TiltSettings::storedSensitivity(), 150);
     d->SetSensitivity(1000);
-    EXPECT_EQ(prefs().getInt(settings::TiltSettings::kSensitivityKey, 0), settings::TiltSettings::kMaxSensitivity);
+    EXPECT_EQ(prefs().getInt(progress::kTiltSensitivity, 0), settings::TiltSettings::kMaxSensitivity);
 }
 
 TEST(TiltSettings, UnreadableStoredValuesGiveTheDefaults) {
     platform::installPrefs(nullptr);
     for (const char* text : {"", "1 2", "a b c", "0 0 0", "1 2 3 4", "nan 0 -1", "0.1 0 -1x"}) {
         SCOPED_TRACE(text);
-        prefs().setString(settings::TiltSettings::kLevelKey, text);
+        prefs().setString(progress::kTiltLevel, text);
         platform::Vec3 level = settings::TiltSettings::storedLevel();
         EXPECT_EQ(level, (platform::Vec3{0, 0, -1}));
     }
-    prefs().setString(settings::TiltSettings::kLevelKey, "0.25 -0.5 -0.8");
+    prefs().setString(progress::kTiltLevel, "0.25 -0.5 -0.8");
     EXPECT_EQ(settings::TiltSettings::storedLevel(), (platform::Vec3{0.25f, -0.5f, -0.8f}));
-    prefs().setInt(settings::TiltSettings::kSensitivityKey, -7);
+    prefs().setInt(progress::kTiltSensitivity, -7);
     EXPECT_EQ(settings::TiltSettings::storedSensitivity(), settings::TiltSettings::kMinSensitivity);
     platform::installPrefs(nullptr);
 }

@@ -21,6 +21,7 @@
 #include "platform/render/quality_settings.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
+#include "progress/keys.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (play > 0) {
-        platform::prefs().setInt("Level", play);
-        platform::prefs().setInt("UnlockedLevels", std::max(play, platform::prefs().getInt("UnlockedLevels", 1)));
+        platform::prefs().setInt(progress::kLevel, play);
+        platform::prefs().setInt(progress::kUnlockedLevels, std::max(play, platform::prefs().getInt(progress::kUnlockedLevels, 1)));
     }
     if (!game.loadAssets(error) || !game.startScene(error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     std::printf("window: %dx%d, scene \"%s\", %d frames each\n", front.window().width(), front.window().height(),
                 options.scene.c_str(), frames);
     if (play > 0) {
-        std::printf("playing level %d%s\n", platform::prefs().getInt("Level", 0), options.autopilot ? ", driven by the autopilot" : "");
+        std::printf("playing level %d%s\n", platform::prefs().getInt(progress::kLevel, 0), options.autopilot ? ", driven by the autopilot" : "");
     }
 
     auto pump = [] {
