@@ -198,11 +198,9 @@ void FontFace::render(int glyph, float scale, uint8_t* out, int width, int heigh
     }
     int x0 = 0;
     int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    pixelBox(slot, x0, y0, x1, y1);
-    (void)x1;
-    (void)y1;
+    int unusedX1 = 0;
+    int unusedY1 = 0;
+    pixelBox(slot, x0, y0, unusedX1, unusedY1);
     // Rasterised straight into the caller's rows, the box's top-left corner on the first pixel:
     // the outline moves by that much, and FreeType clips to the bitmap it is given.
     FT_Outline_Translate(&slot->outline, static_cast<FT_Pos>(-x0) * 64,
