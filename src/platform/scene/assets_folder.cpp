@@ -30,7 +30,10 @@ bool isInside(const std::filesystem::path& inner, const std::filesystem::path& o
 
 }  // namespace
 
-AssetsFolder::AssetsFolder(std::filesystem::path root) : root_(std::move(root)) {
+AssetsFolder::AssetsFolder() : parsed_(std::make_shared<ParsedFiles>()) {}
+
+AssetsFolder::AssetsFolder(std::filesystem::path root)
+    : root_(std::move(root)), parsed_(std::make_shared<ParsedFiles>()) {
     std::error_code ec;
     canonical_ = std::filesystem::weakly_canonical(std::filesystem::absolute(root_, ec), ec);
     if (ec) {
@@ -42,6 +45,9 @@ bool AssetsFolder::resolve(std::string_view relative, std::filesystem::path& out
     if (relative.empty()) {
         why = "expected a path relative to the assets folder, found an empty string";
         return false;
+    }
+    if (parsed_->resolved(relative, out)) {
+        return true;
     }
     if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos) {
         why = "expected a path with '/' separators, found \"" + std::string(relative) + "\"";
@@ -65,6 +71,7 @@ bool AssetsFolder::resolve(std::string_view relative, std::filesystem::path& out
         return false;
     }
     out = full;
+    parsed_->keepResolved(relative, full);
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/core/asset.h"
+#include "platform/scene/parsed_files.h"
 
 namespace platform::scene {
 
@@ -13,7 +15,7 @@ namespace platform::scene {
 // it and never lead out of it, so a level folder from someone else reads nothing else.
 class AssetsFolder {
 public:
-    AssetsFolder() = default;
+    AssetsFolder();
     explicit AssetsFolder(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }
@@ -27,9 +29,13 @@ public:
     static const AssetsFolder& current();
     static void setCurrent(std::filesystem::path root);
 
+    // What loads of this folder parsed and resolved before; copies of the folder share it.
+    ParsedFiles& parsed() const { return *parsed_; }
+
 private:
     std::filesystem::path root_;
     std::filesystem::path canonical_;
+    std::shared_ptr<ParsedFiles> parsed_;
 };
 
 // Reads a whole file; false when it cannot be opened or is larger than kMaxAssetFileBytes, with

@@ -18,7 +18,7 @@ SceneLoader::Impl::Source* SceneLoader::Impl::prefab(const std::string& file, st
     }
     Source* src = readSource(file, full);
     if (src->ok) {
-        const JsonValue& d = src->doc.root();
+        const JsonValue& d = src->doc->root();
         const JsonValue* flag = d.find("prefab");
         const JsonValue* root = d.find("root");
         if (!d.isObject() || !flag || !flag->isBool() || !flag->boolean()) {
@@ -66,7 +66,7 @@ std::string SceneLoader::Impl::nameOf(const JsonValue& j) {
         std::string key;
         Source* src = prefab(std::string(p->string()), why, key);
         if (src && src->ok) {
-            if (const JsonValue* n = src->doc.root().find("root")->find("name"); n && n->isString()) {
+            if (const JsonValue* n = src->doc->root().find("root")->find("name"); n && n->isString()) {
                 return std::string(n->string());
             }
         }
@@ -173,7 +173,7 @@ Object* SceneLoader::Impl::buildInstance(const JsonValue& j, const Where& at, co
     prefabStack.push_back(key);
     Where fileRoot;
     Ctx pc{&src->file, inner};
-    Object* o = buildObject(*src->doc.root().find("root"), fileRoot.child("root"), pc, parent, &innerTable,
+    Object* o = buildObject(*src->doc->root().find("root"), fileRoot.child("root"), pc, parent, &innerTable,
                             "", depth + 1);
     prefabStack.pop_back();
     if (!o) {

@@ -145,20 +145,31 @@ SceneLoader::Impl::Source* SceneLoader::Impl::parse(std::string_view text, const
     src->file = file;
     std::string what;
     size_t byte = 0;
-    if (src->doc.parse(text, what, byte)) {
+    auto tree = std::make_shared<JsonTree>();
+    if (tree->parse(text, what, byte)) {
         src->ok = true;
     } else {
-        src->error.kind = src->doc.tooDeep() ? ErrorKind::TooDeep : ErrorKind::Syntax;
+        src->error.kind = tree->tooDeep() ? ErrorKind::TooDeep : ErrorKind::Syntax;
         src->error.file = file;
         src->error.line = lineOf(text, byte > 0 ? byte - 1 : 0, src->error.column);
-        src->error.message = src->doc.tooDeep() ? what : "syntax error: " + parseMessage(what);
+        src->error.message = tree->tooDeep() ? what : "syntax error: " + parseMessage(what);
     }
+    src->doc = std::move(tree);
     sources.push_back(std::move(src));
     return sources.back().get();
 }
 
 SceneLoader::Impl::Source* SceneLoader::Impl::readSource(const std::string& file,
                                                          const std::filesystem::path& full) {
+    if (std::shared_ptr<const JsonTree> known = folder.parsed().find(full)) {
+        auto src = std::make_unique<Source>();
+        src->file = file;
+        src->full = full;
+        src->doc = std::move(known);
+        src->ok = true;
+        sources.push_back(std::move(src));
+        return sources.back().get();
+    }
     std::string text;
     std::string why;
     if (!readTextFile(full, text, &why)) {
@@ -175,6 +186,9 @@ SceneLoader::Impl::Source* SceneLoader::Impl::readSource(const std::string& file
     }
     Source* src = parse(text, file);
     src->full = full;
+    if (src->ok) {
+        folder.parsed().keep(full, src->doc);
+    }
     return src;
 }
 
@@ -183,7 +197,7 @@ bool SceneLoader::Impl::loadScene(Source* src, const std::string& sceneName, Obj
         report(src->error);
         return false;
     }
-    const JsonValue& d = src->doc.root();
+    const JsonValue& d = src->doc->root();
     Where root;
     Scope* scope = newScope(nullptr);
     Ctx c{&src->file, scope};
@@ -287,10 +301,12 @@ Object* SceneLoader::loadPrefab(const std::string& file, Object* parent) {
         // An instance of the prefab with nothing of its own, read as if a file wrote it.
         auto use = std::make_unique<Impl::Source>();
         use->file = src->file;
-        use->doc.makeObject("prefab", file);
+        auto tree = std::make_shared<JsonTree>();
+        tree->makeObject("prefab", file);
+        use->doc = std::move(tree);
         impl_->sources.push_back(std::move(use));
         Impl::Ctx c{&src->file, impl_->newScope(nullptr)};
-        return impl_->buildObject(impl_->sources.back()->doc.root(), Where{}, c, parent, nullptr, "", 0);
+        return impl_->buildObject(impl_->sources.back()->doc->root(), Where{}, c, parent, nullptr, "", 0);
     } catch (const std::exception& e) {
         impl_->fail(ErrorKind::Io, file, "", std::string("the prefab cannot be loaded: ") + e.what());
         return nullptr;
@@ -306,7 +322,7 @@ bool SceneLoader::loadRecordText(std::string_view text, const std::string& file,
             return false;
         }
         Impl::Ctx c{&src->file, impl_->newScope(nullptr)};
-        return impl_->readValue(desc, value, src->doc.root(), Where{}, c) && finish();
+        return impl_->readValue(desc, value, src->doc->root(), Where{}, c) && finish();
     } catch (const std::exception& e) {
         return impl_->fail(ErrorKind::Io, file, "", std::string("the file cannot be loaded: ") + e.what());
     }

@@ -72,7 +72,7 @@ struct Ctx {
 struct Source {
     std::string file;
     std::filesystem::path full;
-    JsonTree doc;
+    std::shared_ptr<const JsonTree> doc;  // shared with the folder's parsed files
     bool ok = false;
     SceneError error;
 };

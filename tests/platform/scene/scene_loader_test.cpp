@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_files_system.h"
 #include "scene_test_util.h"
@@ -166,6 +168,39 @@ TEST(SceneLoader, InstantiatedPrefabRunsCreationAfterItsReferencesAreSet) {
     EXPECT_EQ(error.kind, platform::scene::ErrorKind::MissingPrefab);
     w.world.step(1.0f / 60);
     EXPECT_EQ(parent->childCount(), 1);
+}
+
+// Loads keep what they parsed; an edit between loads must still show, whether it changed the
+// file's size, only its time, or neither within one tick of the file system's clock.
+TEST(SceneLoader, AFileEditedBetweenLoadsIsReadAnew) {
+    SceneWorld w;
+    TempAssets assets;
+    platform::scene::AssetsFolder::setCurrent(assets.dir());
+    const std::string file = "prefabs/edited.json";
+    using Clock = std::filesystem::file_time_type::clock;
+    const auto earlier = Clock::now() - std::chrono::hours(2);
+    auto write = [&](int n, Clock::time_point at) {
+        assets.write(file, R"({"prefab": true, "root": {"name": "Edited", "components": [{"type": "Other", "n": )" +
+                               std::to_string(n) + "}]}}");
+        std::filesystem::last_write_time(assets.dir() / file, at);
+    };
+    auto built = [&] {
+        Object* o = platform::scene::instantiatePrefab(w.world, file, nullptr);
+        return o ? o->getComponent<Other>()->n : -1;
+    };
+    write(1, earlier);
+    EXPECT_EQ(built(), 1);
+    EXPECT_EQ(built(), 1);
+    write(2, earlier + std::chrono::seconds(1));  // the same size, another time
+    EXPECT_EQ(built(), 2);
+    write(30, earlier + std::chrono::seconds(1));  // the same time, another size
+    EXPECT_EQ(built(), 30);
+    const auto justNow = Clock::now();  // written twice within one tick of the clock, at one size
+    write(4, justNow);
+    EXPECT_EQ(built(), 4);
+    write(5, justNow);
+    EXPECT_EQ(built(), 5);
+    platform::scene::AssetsFolder::setCurrent(NY_FIXTURES);
 }
 
 }  // namespace
