@@ -31,10 +31,7 @@ int runHeadless(Game& game) {
     TiltStandIn tilt;
     long long frame = 0;
     while (true) {
-        if (o.frames >= 0 && frame >= o.frames) {
-            break;
-        }
-        if (o.seconds >= 0 && world.time().time + 1e-9 >= o.seconds) {
+        if (o.limitReached(frame, world.time().unscaledTime)) {
             break;
         }
         if (runner) {

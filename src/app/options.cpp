@@ -58,7 +58,7 @@ options:
   --assets DIR        another assets folder (default: beside the binary, else the source tree)
   --scene NAME        start in this scene (default "Splash")
   --frames N          stop after N frames
-  --seconds S         stop after S seconds of game time
+  --seconds S         stop after S seconds since the start (paused ones too)
   --dt SECONDS        headless frame time (default 1/60; 0.000001 to 1)
   --seed N            seed of the random source (default 1)
   --script FILE       run an input script (see README)

@@ -16,7 +16,7 @@ struct Options {
     std::string scene;         // --scene NAME; empty: the first scene of the game
     std::string script;        // --script FILE
     long long frames = -1;     // --frames N; < 0: no limit
-    double seconds = -1;       // --seconds S of game time; < 0: no limit
+    double seconds = -1;       // --seconds S since the start, paused ones too; < 0: no limit
     float dt = 1.0f / 60.0f;   // --dt SECONDS, the headless frame time
     uint64_t seed = 1;         // --seed N
     std::string adsMode;       // --ads fill|nofill|fail|slow
@@ -29,6 +29,12 @@ struct Options {
     double screenshotAt = 0;   // --at SECONDS since the start, in unscaled time (a pause does not stop it)
     // A subcommand and its arguments: prefs, check-assets, save, validate-levels.
     std::vector<std::string> command;
+
+    // True once a run has lasted its --frames or --seconds. The seconds run on while the game is
+    // paused, so a panel that waits for the player cannot hold a limited run open for ever.
+    bool limitReached(long long framesRun, double secondsRun) const {
+        return (frames >= 0 && framesRun >= frames) || (seconds >= 0 && secondsRun + 1e-9 >= seconds);
+    }
 };
 
 // Parses argv. On a bad argument returns nullopt with `error` saying what was expected.

@@ -28,6 +28,18 @@ TEST(Runner, ScriptDrivesTheGameAndItsExpectationsPass) {
     EXPECT_EQ(stored.out, "40\n") << "the write reached the store of the data folder";
 }
 
+// A new player's first level opens on the help panel, which holds game time still until it is
+// closed: the limits of a run count every second and frame all the same.
+TEST(Runner, FramesAndSecondsEndARunWhileAPanelWaitsForThePlayer) {
+    for (const char* limit : {"--seconds", "--frames"}) {
+        TempDir data;
+        auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Game Play", limit,
+                          limit == std::string("--seconds") ? "3" : "180"});
+        EXPECT_EQ(r.status, 0) << limit << ": " << r.err;
+        EXPECT_NE(r.err.find("Level 1 start"), std::string::npos) << r.err;
+    }
+}
+
 TEST(Runner, FailedExpectationExitsOneAndSaysWhatWasFound) {
     TempDir data;
     std::string script = data.write("s.txt", "set Cash int 5\nexpect-pref Cash 6\n");

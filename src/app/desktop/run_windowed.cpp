@@ -160,7 +160,7 @@ int runWindowed(Game& game) {
         front.present();
         ++frames;
         bool limited = o.frames >= 0 || o.seconds >= 0;
-        if ((o.frames >= 0 && frames >= o.frames) || (o.seconds >= 0 && world.time().time + 1e-9 >= o.seconds)) {
+        if (o.limitReached(frames, world.time().unscaledTime)) {
             break;
         }
         if (runner && runner->finished() && !limited && o.screenshot.empty()) {
