@@ -85,13 +85,20 @@ endfunction()
 # Folders left out of a build (a developer's partial build while a folder is being written).
 set(NY_SKIP_DIRS "" CACHE STRING "Folders of src/ and tests/ to leave out")
 
-# Adds each listed subfolder that has a CMakeLists.txt, so folders can arrive one at a time.
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+# ny_subdirs([LAYERED] DIR ...): adds each listed subfolder. Every folder with a CMakeLists.txt
+# must be listed and every listed one must exist; LAYERED also checks that each folder includes
+# only the folders listed before it.
 function(ny_subdirs)
-  foreach(dir ${ARGN})
-    if(dir IN_LIST NY_SKIP_DIRS)
-      continue()
-    endif()
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+  cmake_parse_arguments(A "LAYERED" "" "" ${ARGN})
+  set(dirs ${A_UNPARSED_ARGUMENTS})
+  ny_check_folders(${CMAKE_CURRENT_SOURCE_DIR} ${dirs})
+  if(A_LAYERED)
+    ny_check_layers(${CMAKE_CURRENT_SOURCE_DIR} ${dirs})
+  endif()
+  foreach(dir ${dirs})
+    if(NOT dir IN_LIST NY_SKIP_DIRS)
       add_subdirectory(${dir})
     endif()
   endforeach()

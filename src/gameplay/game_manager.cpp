@@ -18,7 +18,6 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "progress/keys.h"
-#include "results/level_complete_dialogue.h"
 
 namespace gameplay {
 
@@ -252,6 +251,18 @@ bool GameManager::lastCareerLevel() const {
     return careerMode_ && !Levels.empty() && levelNo >= static_cast<int32_t>(Levels.size());
 }
 
+void GameManager::leaveLossZone(const std::string& reason) {
+    if (lossInVolume == reason) {
+        lossInVolume.clear();
+    }
+}
+
+void GameManager::showCheckPoints(int32_t collected, int32_t total) {
+    if (uiManager && uiManager->checkPointText) {
+        uiManager->checkPointText->text = std::to_string(collected) + "/" + std::to_string(total);
+    }
+}
+
 void GameManager::loseLevel(const std::string& reason) {
     if (!gameOver && failReason.empty()) {
         // Falling off into the water is being in the water.
@@ -259,6 +270,8 @@ void GameManager::loseLevel(const std::string& reason) {
     }
     gameOver = true;
 }
+
+platform::Reflect<ResultPanel> ResultPanel::reflect() { return platform::Reflect<ResultPanel>("ResultPanel"); }
 
 platform::Reflect<GameManager> GameManager::reflect() {
     return platform::Reflect<GameManager>("GameManager")

@@ -5,25 +5,31 @@
 
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
-
-namespace results {
-class LevelCompleteDialogue;
-}
+#include "session/level_session.h"
 
 namespace gameplay {
 
 class LevelManager;
 class UiManager;
 
+// The panel that shows a level's result, which the game manager opens when the level ends; the
+// result dialogue takes this role.
+class ResultPanel : public platform::Behaviour {
+public:
+    virtual void ShowDialogue(LevelManager* levelManager) = 0;
+
+    static platform::Reflect<ResultPanel> reflect();
+};
+
 // The one controller of a level: starts the stored level with the stored vehicle, counts the time
 // down and ends the level once when an objective is met, the vehicle is lost or time runs out
 // (a failure in career mode, the end of the run in free mode).
-class GameManager final : public platform::Behaviour {
+class GameManager final : public session::LevelSession {
 public:
     bool testMode = false;                                                 // store level 1, vehicle 1, career mode first
     platform::Ref<platform::Object> gamePlayCanvas;                        // the HUD, hidden when the level ends
     platform::Ref<platform::Object> pauseDialogue;                         // the pause panel
-    platform::Ref<results::LevelCompleteDialogue> levelCompleteDialogue;   // the result dialogue
+    platform::Ref<ResultPanel> levelCompleteDialogue;                      // the result dialogue
     platform::Ref<UiManager> uiManager;                                    // the HUD's labels
     platform::Ref<platform::Object> loading;                               // loading overlay; may be empty
     platform::Ref<LevelManager> freeModeLevel;                             // played outside career mode
@@ -66,7 +72,14 @@ public:
     // The level being played is the last of the career: no next one follows it.
     bool lastCareerLevel() const;
     // Marks the level lost (gameOver) for `reason`, unless an earlier reason was given.
-    void loseLevel(const std::string& reason);
+    void loseLevel(const std::string& reason) override;
+
+    // What the level's parts tell the level being played.
+    void objectiveMet() override { levelComplete = true; }
+    void enterLossZone(const std::string& reason) override { lossInVolume = reason; }
+    void leaveLossZone(const std::string& reason) override;
+    platform::Object* playerVehicle() const override { return vehicle.get(); }
+    void showCheckPoints(int32_t collected, int32_t total) override;
 
     static platform::Reflect<GameManager> reflect();
 

@@ -14,6 +14,8 @@ namespace gameplay {
 
 void registerGameplayTypes() {
     auto& t = platform::types();
+    session::registerSessionTypes();
+    t.add<ResultPanel>();
     t.add<GameManager>();
     t.add<LevelManager>();
     t.add<LevelLoader>();

@@ -1,9 +1,7 @@
 #include "objectives/check_point_manager.h"
 
-#include "gameplay/game_manager.h"
-#include "gameplay/ui_manager.h"
 #include "platform/physics/collider.h"
-#include "platform/ui/label.h"
+#include "session/level_session.h"
 
 namespace objectives {
 
@@ -31,14 +29,15 @@ void CheckPointManager::Collect(CheckPoint* checkPoint) {
     }
     UpdateUI();
     if (collectedCheckPoint >= totalCheckPoints) {
-        gameplay::GameManager::Instance()->levelComplete = true;
+        if (session::LevelSession* s = session::LevelSession::of(world())) {
+            s->objectiveMet();
+        }
     }
 }
 
 void CheckPointManager::UpdateUI() {
-    gameplay::GameManager* gm = gameplay::GameManager::Instance();
-    if (gm->uiManager && gm->uiManager->checkPointText) {
-        gm->uiManager->checkPointText->text = std::to_string(collectedCheckPoint) + "/" + std::to_string(totalCheckPoints);
+    if (session::LevelSession* s = session::LevelSession::of(world())) {
+        s->showCheckPoints(collectedCheckPoint, totalCheckPoints);
     }
 }
 

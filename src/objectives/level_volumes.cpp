@@ -1,7 +1,6 @@
 #include "objectives/level_volumes.h"
 
 #include "economy/economy_manager.h"
-#include "gameplay/game_manager.h"
 #include "objectives/reset_manager.h"
 #include "platform/physics/collider.h"
 
@@ -20,7 +19,9 @@ void FinishLine::onTriggerEnter(platform::Collider& other) {
     if (platform::Object* parent = other.object().parent()) {
         parent->setActive(false);
     }
-    gameplay::GameManager::Instance()->levelComplete = true;
+    if (session::LevelSession* s = session::LevelSession::of(world())) {
+        s->objectiveMet();
+    }
 }
 
 void Collectable::onTriggerEnter(platform::Collider& other) {
@@ -56,13 +57,13 @@ void GameOverTriger::onTriggerEnter(platform::Collider& other) {
     } else if (isCar(other)) {
         // The car's body is in: should it be lost now (it sinks below the course before its roof
         // is under), this is why.
-        gameManager->lossInVolume = failReason;
+        gameManager->enterLossZone(failReason);
     }
 }
 
 void GameOverTriger::onTriggerExit(platform::Collider& other) {
-    if (gameManager && isCar(other) && gameManager->lossInVolume == failReason) {
-        gameManager->lossInVolume.clear();
+    if (gameManager && isCar(other)) {
+        gameManager->leaveLossZone(failReason);
     }
 }
 

@@ -5,10 +5,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
-
-namespace gameplay {
-class GameManager;
-}
+#include "session/level_session.h"
 
 namespace objectives {
 
@@ -60,7 +57,7 @@ protected:
 // Fails the level when an object tagged "GameOver" touches it.
 class GameOverTriger final : public platform::Behaviour {
 public:
-    platform::Ref<gameplay::GameManager> gameManager;  // set in the scene
+    platform::Ref<session::LevelSession> gameManager;  // set in the scene
     // What the result panel names as the reason; every fail zone of the game's levels is water.
     std::string failReason = "In the water";
 

@@ -7,10 +7,12 @@
 #include "objectives/road_rules.h"
 #include "objectives/tasks.h"
 #include "objectives/ticket_zones.h"
+#include "session/level_session.h"
 
 namespace objectives {
 
 void registerObjectivesTypes() {
+    session::registerSessionTypes();
     auto& t = platform::types();
     t.add<CheckPoint>();
     t.add<CheckPointManager>();

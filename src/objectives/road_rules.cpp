@@ -1,6 +1,5 @@
 #include "objectives/road_rules.h"
 
-#include "gameplay/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -39,10 +38,11 @@ void ParkingProgress::onEnable() {
 }
 
 void ParkingProgress::onFrame() {
-    if (progress >= 1 || !gameManager || !gameManager->vehicle) {
+    platform::Object* vehicle = gameManager ? gameManager->playerVehicle() : nullptr;
+    if (progress >= 1 || !vehicle) {
         return;
     }
-    auto* body = gameManager->vehicle->getComponent<platform::Rigidbody>();
+    auto* body = vehicle->getComponent<platform::Rigidbody>();
     float speedKmh = body ? body->velocity.length() * 3.6f : 0;
     if (speedKmh > maxSpeedKmh) {
         return;
@@ -51,7 +51,7 @@ void ParkingProgress::onFrame() {
     progress = standSeconds > 0 ? platform::math::clamp01(progress + dt / standSeconds) : 1;
     showFill();
     if (progress >= 1) {
-        gameManager->levelComplete = true;
+        gameManager->objectiveMet();
         onParked.invoke();
     }
 }

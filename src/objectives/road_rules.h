@@ -3,10 +3,7 @@
 #include "platform/core/event.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
-
-namespace gameplay {
-class GameManager;
-}
+#include "session/level_session.h"
 
 namespace objectives {
 
@@ -16,7 +13,7 @@ public:
     enum IndicatorType : int32_t { Left = 0, Right = 1 };
 
     IndicatorType indicatorType = Left;                // the side of the turn
-    platform::Ref<gameplay::GameManager> gameManager;  // kept for the scene; unused
+    platform::Ref<session::LevelSession> gameManager;  // kept for the scene; unused
 
     friend auto reflectEnum(IndicatorType) {
         return platform::Enum<IndicatorType>("IndicatorType").value("Left", Left).value("Right", Right);
@@ -42,7 +39,7 @@ protected:
 // empty.
 class ParkingProgress final : public platform::Behaviour {
 public:
-    platform::Ref<gameplay::GameManager> gameManager;  // whose level is completed
+    platform::Ref<session::LevelSession> gameManager;  // whose level is completed
     platform::Ref<platform::Object> fill;              // grows along its x scale from 0 to 1
     float standSeconds = 3;                            // s of standing that fill the bar
     float maxSpeedKmh = 3;                             // at or below this the vehicle counts as standing

@@ -1,7 +1,6 @@
 #include "objectives/ticket_zones.h"
 
 #include "dialogue/dialogue_manager.h"
-#include "gameplay/game_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"

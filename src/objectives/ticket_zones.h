@@ -4,13 +4,10 @@
 
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
+#include "session/level_session.h"
 
 namespace dialogue {
 class DialogueManager;
-}
-
-namespace gameplay {
-class GameManager;
 }
 
 namespace objectives {
@@ -19,7 +16,7 @@ namespace objectives {
 // ticket made out to the stored player name. No money is taken.
 class SignalArea final : public platform::Behaviour {
 public:
-    platform::Ref<gameplay::GameManager> gameManager;               // kept for the scene; unused
+    platform::Ref<session::LevelSession> gameManager;               // kept for the scene; unused
     platform::Ref<dialogue::DialogueManager> signalTicketDialogue;  // the ticket box
 
     static platform::Reflect<SignalArea> reflect();
@@ -34,7 +31,7 @@ std::string signalTicket(const std::string& playerName);
 // A speed-limit zone; it marks the road and takes no action.
 class SpeedLimitArea final : public platform::Behaviour {
 public:
-    platform::Ref<gameplay::GameManager> gameManager;                // kept for the scene; unused
+    platform::Ref<session::LevelSession> gameManager;                // kept for the scene; unused
     platform::Ref<dialogue::DialogueManager> speedTicketDialogue;   // kept for the scene; unused
 
     static platform::Reflect<SpeedLimitArea> reflect();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/game_manager.h"
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
 
@@ -9,11 +10,6 @@ namespace platform {
 class AudioSource;
 class Label;
 }  // namespace platform
-
-namespace gameplay {
-class GameManager;
-class LevelManager;
-}  // namespace gameplay
 
 namespace results {
 
@@ -30,7 +26,7 @@ std::string minutesSeconds(int32_t seconds);
 
 // The result dialogue of a level: title, time taken, coins, earning, time bonus, total and stars;
 // credits the total. Only a completed level earns a time bonus.
-class LevelCompleteDialogue final : public platform::Behaviour {
+class LevelCompleteDialogue final : public gameplay::ResultPanel {
 public:
     platform::Ref<platform::Object> dialogue;              // the panel
     platform::Ref<platform::Object> levelCompleteObjects;  // shown for a completed level
@@ -59,7 +55,7 @@ public:
     platform::Ref<platform::Object> nextButton;     // hidden after the last career level; may be empty
     platform::Ref<platform::Object> allLevelsDone;  // shown instead of it; may be empty
 
-    void ShowDialogue(gameplay::LevelManager* levelManager);
+    void ShowDialogue(gameplay::LevelManager* levelManager) override;
     void CalculatePoints(gameplay::LevelManager* levelManager);
     void UpdateUI();
 

@@ -243,7 +243,13 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
     return {safeDiv(d.x, worldScale_.x), safeDiv(d.y, worldScale_.y), safeDiv(d.z, worldScale_.z)};
 }
 
-Behaviour* Object::addComponent(const TypeInfo& type) { return attach(type.create(), &type); }
+Behaviour* Object::addComponent(const TypeInfo& type) {
+    if (!type.create) {
+        log::error("engine", "\"" + type.name + "\" is a role of components; none can be added to \"" + name_ + "\"");
+        return nullptr;
+    }
+    return attach(type.create(), &type);
+}
 
 Behaviour* Object::getComponent(const TypeInfo& type) const {
     for (auto& c : components_) {

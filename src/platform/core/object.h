@@ -87,6 +87,7 @@ public:
     T* addComponent() {
         return static_cast<T*>(attach(std::make_unique<T>(), nullptr));
     }
+    // Null for a role (an abstract class), which no component is of alone.
     Behaviour* addComponent(const TypeInfo& type);
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 

@@ -88,7 +88,7 @@ struct MethodInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Behaviour>()> create;
+    std::function<std::unique_ptr<Behaviour>()> create;  // empty for a role (an abstract class)
     std::function<void*(Behaviour*)> cast;
     std::function<bool(const Behaviour*)> isInstance;
     std::vector<FieldInfo> fields;
@@ -304,7 +304,11 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = r.name_;
         info->type = typeid(T);
-        info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        // A role that components take (an abstract class) can be named by a field; a scene
+        // cannot add one.
+        if constexpr (!std::is_abstract_v<T>) {
+            info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        }
         info->cast = [](Behaviour* b) -> void* { return static_cast<T*>(b); };
         info->isInstance = [](const Behaviour* b) { return dynamic_cast<const T*>(b) != nullptr; };
         info->fields = std::move(r.fields_);

@@ -110,6 +110,11 @@ bool SceneLoader::Impl::readComponent(const JsonValue& cj, const Where& at, cons
         return fail(ErrorKind::UnknownType, c, at.child("type"),
                     "expected a component type, \"" + std::string(name) + "\" is unknown");
     }
+    if (!type->create) {
+        return fail(ErrorKind::UnknownType, c, at.child("type"),
+                    "expected a component type, \"" + std::string(name) +
+                        "\" is a role that components take, not one a scene can add");
+    }
     Behaviour* b = o.addComponent(*type);
     void* self = type->cast(b);
 

@@ -34,6 +34,9 @@ std::vector<BadCase> badCases() {
     return {
         {"unknown component type", {{bad, scene(R"({"name": "A", "components": [{"type": "Nope"}]})")}}, bad,
          "/objects/0/components/0/type", ErrorKind::UnknownType},
+        {"a role as a component", {{bad, scene(R"({"name": "A", "components": [{"type": "Numbered"}]})")}}, bad,
+         "/objects/0/components/0/type", ErrorKind::UnknownType},
+        {"a role that the object does not take", {{bad, kinds(R"("numbered": "@t")")}}, bad, "/objects/0/components/0/numbered", ErrorKind::MissingComponent},
         {"unknown field", {{bad, kinds(R"("bogus": 1)")}}, bad, "/objects/0/components/0/bogus", ErrorKind::UnknownField},
         {"string for an int", {{bad, kinds(R"("count": "ten")")}}, bad, "/objects/0/components/0/count", ErrorKind::BadValue},
         {"int beyond 32 bits", {{bad, kinds(R"("count": 3000000000)")}}, bad, "/objects/0/components/0/count", ErrorKind::BadValue},

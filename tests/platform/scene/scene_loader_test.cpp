@@ -59,6 +59,8 @@ TEST(SceneLoader, SetsEveryFieldKind) {
     EXPECT_EQ(k->table[0].owner.get(), all);
     ASSERT_EQ(k->targets.size(), 2u);
     EXPECT_FALSE(k->targets[1]);
+    ASSERT_TRUE(k->numbered);  // a field of a role holds the component that takes it
+    EXPECT_EQ(k->numbered->number(), 4);
     EXPECT_EQ(all->getComponent<Collectable>()->type, Collectable::Gem);
 
     EXPECT_EQ(platform::scene::sceneSettings(w.world)["fog"]["end"], 400);

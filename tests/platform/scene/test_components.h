@@ -48,9 +48,17 @@ protected:
     void onStart() override { journal().push_back(label + ".onStart"); }
 };
 
-class Other final : public platform::Behaviour {
+// A role: a field may name it, and any component that takes it fits.
+class Numbered : public platform::Behaviour {
+public:
+    virtual int32_t number() const = 0;
+    static auto reflect() { return platform::Reflect<Numbered>("Numbered"); }
+};
+
+class Other final : public Numbered {
 public:
     int32_t n = 0;
+    int32_t number() const override { return n; }
     static auto reflect() { return platform::Reflect<Other>("Other").field("n", &Other::n); }
 };
 
@@ -118,6 +126,7 @@ public:
     std::array<platform::Vec3, 2> corners{};
     std::vector<Stats> table;
     std::vector<Ref<Target>> targets;
+    Ref<Numbered> numbered;
     platform::Event onClick;
 
     static auto reflect() {
@@ -144,6 +153,7 @@ public:
             .field("corners", &Kinds::corners)
             .field("table", &Kinds::table)
             .field("targets", &Kinds::targets)
+            .field("numbered", &Kinds::numbered)
             .field("onClick", &Kinds::onClick);
     }
 };
@@ -151,6 +161,7 @@ public:
 // Registers the components and the fake sprite loader.
 inline void registerTestTypes() {
     platform::types().add<Target>();
+    platform::types().add<Numbered>();
     platform::types().add<Other>();
     platform::types().add<Collectable>();
     platform::types().add<Label>();
