@@ -114,7 +114,9 @@ void timeFrames(benchmark::State& state, int32_t level, bool recompute) {
 }
 
 // state.range(0): 1 recomputes the static colliders' boxes every step.
-void GamePlayFrame(benchmark::State& state) { timeFrames(state, kLevel, state.range(0) != 0); }
+void GamePlayFrame(benchmark::State& state) {
+    timeFrames(state, kLevel, state.range(0) != 0);
+}
 BENCHMARK(GamePlayFrame)->ArgName("recomputeStaticBounds")->Arg(0)->Arg(1);
 
 void timeBulletStep(benchmark::State& state, int32_t level) {
@@ -131,14 +133,20 @@ void timeBulletStep(benchmark::State& state, int32_t level) {
     platform::PhysicsWorld::of(world).setRecomputeStaticBounds(false);
 }
 
-void BareBulletStep(benchmark::State& state) { timeBulletStep(state, kLevel); }
+void BareBulletStep(benchmark::State& state) {
+    timeBulletStep(state, kLevel);
+}
 BENCHMARK(BareBulletStep);
 
 // The same pair on the heaviest level.
-void GamePlayFrameLevel20(benchmark::State& state) { timeFrames(state, kHeaviestLevel, false); }
+void GamePlayFrameLevel20(benchmark::State& state) {
+    timeFrames(state, kHeaviestLevel, false);
+}
 BENCHMARK(GamePlayFrameLevel20);
 
-void BareBulletStepLevel20(benchmark::State& state) { timeBulletStep(state, kHeaviestLevel); }
+void BareBulletStepLevel20(benchmark::State& state) {
+    timeBulletStep(state, kHeaviestLevel);
+}
 BENCHMARK(BareBulletStepLevel20);
 
 }  // namespace

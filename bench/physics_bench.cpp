@@ -39,16 +39,22 @@ constexpr int kColumns = 20;  // road cells across (x)
 constexpr int kRows = 50;     // road cells along (z); 20 × 50 × 2 = 2,000 triangles
 constexpr float kCell = 4;    // m
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kBlock = 60;          // steps timed at a time in one world, then the other
-constexpr float kPathSpeed = 40;    // m/s on the driving path (144 km/h)
-constexpr float kPathStartZ = 4;    // m
+constexpr int kBlock = 60;        // steps timed at a time in one world, then the other
+constexpr float kPathSpeed = 40;  // m/s on the driving path (144 km/h)
+constexpr float kPathStartZ = 4;  // m
 constexpr float kPathEndZ = kRows * kCell - 20;
-constexpr float kParkedZ = 30;      // m, between two gates
+constexpr float kParkedZ = 30;  // m, between two gates
 
-float roadHeight(int col, int row) { return 0.05f * std::sin(static_cast<float>(col) * 0.7f) * std::cos(static_cast<float>(row) * 0.3f); }
+float roadHeight(int col, int row) {
+    return 0.05f * std::sin(static_cast<float>(col) * 0.7f) * std::cos(static_cast<float>(row) * 0.3f);
+}
 
-Vec3 boxPosition(int i) { return {i % 2 == 0 ? -36.0f : 36.0f, 1, 10.0f + 4.5f * static_cast<float>(i)}; }
-Vec3 triggerPosition(int i) { return {0, 1.5f, 8.0f + 4.6f * static_cast<float>(i)}; }
+Vec3 boxPosition(int i) {
+    return {i % 2 == 0 ? -36.0f : 36.0f, 1, 10.0f + 4.5f * static_cast<float>(i)};
+}
+Vec3 triggerPosition(int i) {
+    return {0, 1.5f, 8.0f + 4.6f * static_cast<float>(i)};
+}
 
 // The vehicle origin's height on the driving path: where both vehicles settle when parked.
 constexpr float kRideHeight = 0.2f;
@@ -184,11 +190,13 @@ public:
         car_ = std::make_unique<btRigidBody>(info);
         car_->setWorldTransform(comPose(btVector3(0, kRideHeight, driving ? kPathStartZ : kParkedZ)));
         car_->setDamping(0, 0.05f);
-        dyn_.addRigidBody(car_.get(), kDynamic, kStaticSolid | kStaticTrigger | kDynamic | kKinematic | kSensor);
+        dyn_.addRigidBody(car_.get(), kDynamic,
+                          kStaticSolid | kStaticTrigger | kDynamic | kKinematic | kSensor);
         sensors_[0].setCollisionShape(&sensorShape_);
         sensors_[1].setCollisionShape(&roofShape_);
         for (btCollisionObject& s : sensors_) {
-            s.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            s.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
             s.setActivationState(DISABLE_DEACTIVATION);
             s.setIgnoreCollisionCheck(car_.get(), true);
             dyn_.addCollisionObject(&s, kSensor, kStaticTrigger | kDynamic | kKinematic | kSensor);
@@ -223,7 +231,8 @@ public:
         // recomputes every box before it looks for contacts.
         const btTransform& t = car.getWorldTransform();
         for (int i = 0; i < 2; ++i) {
-            sensors_[i].setWorldTransform(t * btTransform(btQuaternion::getIdentity(), btVector3(0, i == 0 ? 0.25f : 0.65f, 0)));
+            sensors_[i].setWorldTransform(
+                t * btTransform(btQuaternion::getIdentity(), btVector3(0, i == 0 ? 0.25f : 0.65f, 0)));
             sensors_[i].setInterpolationWorldTransform(sensors_[i].getWorldTransform());
         }
         btVector3 up = t.getBasis().getColumn(1);
@@ -243,8 +252,8 @@ public:
             btVector3 rel = ray.m_hitPointWorld - t.getOrigin();
             btVector3 v = car.getVelocityInLocalPoint(rel);
             btScalar compressionSpeed = -v.dot(up);
-            btScalar load = std::clamp(30000 * std::min(kReach - distance, kTravel) + 4000 * compressionSpeed, btScalar(0),
-                                       kMass * 9.81f * 6);
+            btScalar load = std::clamp(30000 * std::min(kReach - distance, kTravel) + 4000 * compressionSpeed,
+                                       btScalar(0), kMass * 9.81f * 6);
             // The tyre stops its share of the body sliding, within its grip.
             btVector3 n = ray.m_hitNormalWorld;
             btVector3 slide = (v - n * v.dot(n)) * (-kMassShare / kDt);
@@ -274,7 +283,8 @@ private:
         auto o = std::make_unique<btCollisionObject>();
         o->setCollisionShape(shape);
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         if (trigger) {
             dyn_.addCollisionObject(o.get(), kStaticTrigger, kDynamic | kKinematic | kSensor);
         } else {
@@ -301,7 +311,8 @@ private:
     btCollisionObject sensors_[2];
     std::vector<std::unique_ptr<btCollisionObject>> statics_;
     // Wheel mounts from the mass centre.
-    const btVector3 mounts_[4] = {{-0.8f, 0.1f, 1.3f}, {0.8f, 0.1f, 1.3f}, {-0.8f, 0.1f, -1.3f}, {0.8f, 0.1f, -1.3f}};
+    const btVector3 mounts_[4] = {
+        {-0.8f, 0.1f, 1.3f}, {0.8f, 0.1f, 1.3f}, {-0.8f, 0.1f, -1.3f}, {0.8f, 0.1f, -1.3f}};
     int64_t steps_ = 0;
 };
 

@@ -1,12 +1,11 @@
 // Loading a large synthetic scene: 10,000 objects with 3 components each, read from a file and
 // committed through the world's scene load, as the game loads a level.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -69,12 +68,15 @@ std::string syntheticScene() {
         int id = n++;
         std::string prev = id == 0 ? "null" : "\"@o" + std::to_string(id - 1) + "\"";
         std::string o = "{\"id\": \"o" + std::to_string(id) + "\", \"name\": \"Object " + std::to_string(id) +
-                        "\", \"position\": [" + std::to_string(id % 97) + ", 0.5, " + std::to_string(id / 97) +
-                        "], \"rotation\": [0, " + std::to_string(id % 360) + ", 0], \"components\": ["
+                        "\", \"position\": [" + std::to_string(id % 97) + ", 0.5, " +
+                        std::to_string(id / 97) + "], \"rotation\": [0, " + std::to_string(id % 360) +
+                        ", 0], \"components\": ["
                         "{\"type\": \"Mover\", \"speed\": 2.5, \"direction\": [0, 0, 1], \"axis\": \"Y\"}, "
-                        "{\"type\": \"Marker\", \"label\": \"marker " + std::to_string(id) +
+                        "{\"type\": \"Marker\", \"label\": \"marker " +
+                        std::to_string(id) +
                         "\", \"color\": \"#ff8800\", \"visible\": true}, "
-                        "{\"type\": \"Linker\", \"previous\": " + prev + ", \"mover\": \"@o" + std::to_string(id) +
+                        "{\"type\": \"Linker\", \"previous\": " +
+                        prev + ", \"mover\": \"@o" + std::to_string(id) +
                         "\", \"weights\": [1, 2, 3], \"onHit\": [{\"target\": \"@o" + std::to_string(id) +
                         "\", \"call\": \"Ping\"}]}]";
         return o + children + "}";

@@ -1,9 +1,8 @@
 #include "ads/admob.h"
 
-#include <utility>
-
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "ads/orvex_ads.h"
 #include "platform/core/log.h"

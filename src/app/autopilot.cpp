@@ -16,12 +16,12 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kFullLockDegrees = 22;       // heading error that asks for full steering
-constexpr float kBrakingDeceleration = 5;    // m/s² the line's speeds are planned with
-constexpr float kSpeedLookDistance = 90;     // m of line ahead whose speeds are respected
-constexpr float kStuckKmh = 3;               // slower than this with the throttle held is stuck
-constexpr float kStuckSeconds = 4;           // stuck this long: press the reset button
-constexpr float kEndOfLineMetres = 4;        // this close to the last point: stop
+constexpr float kFullLockDegrees = 22;     // heading error that asks for full steering
+constexpr float kBrakingDeceleration = 5;  // m/s² the line's speeds are planned with
+constexpr float kSpeedLookDistance = 90;   // m of line ahead whose speeds are respected
+constexpr float kStuckKmh = 3;             // slower than this with the throttle held is stuck
+constexpr float kStuckSeconds = 4;         // stuck this long: press the reset button
+constexpr float kEndOfLineMetres = 4;      // this close to the last point: stop
 
 }  // namespace
 
@@ -83,8 +83,8 @@ void Autopilot::onInput() {
     }
     gameplay::GameManager& gm = *gameManager_;
     platform::Object* vehicle = gm.vehicle.get();
-    if (gm.UpdatePause || gm.gamePause || world_.time().timeScale <= 0 || !vehicle || !vehicle->activeInHierarchy() ||
-        !gm.levelManager) {
+    if (gm.UpdatePause || gm.gamePause || world_.time().timeScale <= 0 || !vehicle ||
+        !vehicle->activeInHierarchy() || !gm.levelManager) {
         release();
         return;
     }
@@ -129,6 +129,8 @@ DriveCommand Autopilot::drive(gameplay::DrivingLine& line, platform::Object& veh
     return c;
 }
 
-Autopilot& enableAutopilot(platform::World& world) { return world.system<Autopilot>(); }
+Autopilot& enableAutopilot(platform::World& world) {
+    return world.system<Autopilot>();
+}
 
 }  // namespace app

@@ -27,7 +27,8 @@ struct DriveCommand {
 
 // The steering (-1..1, +1 right) that turns a vehicle at `position` heading along `forward`
 // towards `target`: the flat angle between the two over `fullLockDegrees`, clamped.
-float steerTowards(platform::Vec3 position, platform::Vec3 forward, platform::Vec3 target, float fullLockDegrees);
+float steerTowards(platform::Vec3 position, platform::Vec3 forward, platform::Vec3 target,
+                   float fullLockDegrees);
 
 // Pedals that hold `targetKmh` at `speedKmh`: throttle below it, brake when well above it (never
 // near standstill, where the brake pedal reverses), coast in between.

@@ -7,7 +7,6 @@
 
 #include "app/autopilot.h"
 #include "app/quality_memory.h"
-
 #include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/render/quality_settings.h"
@@ -53,14 +52,17 @@ Game::Game(Options options) : options_(std::move(options)) {
     world_.random().setSeed(options_.seed);
 }
 
-Game::~Game() { platform::log::setFile(""); }
+Game::~Game() {
+    platform::log::setFile("");
+}
 
 bool Game::writesDataFolder(const Options& options) {
     const std::vector<std::string>& c = options.command;
     if (c.empty()) {
         return true;
     }
-    const bool reads = c[0] == "check-assets" || (c[0] == "prefs" && c.size() >= 2 && (c[1] == "list" || c[1] == "get")) ||
+    const bool reads = c[0] == "check-assets" ||
+                       (c[0] == "prefs" && c.size() >= 2 && (c[1] == "list" || c[1] == "get")) ||
                        (c[0] == "save" && c.size() >= 2 && c[1] == "dump");
     return !reads;
 }
@@ -68,9 +70,9 @@ bool Game::writesDataFolder(const Options& options) {
 Game::FolderStatus Game::openDataFolder(std::string& error) {
     platform::FileError err;
     const bool writes = writesDataFolder(options_);
-    dataFolder_ = platform::DataFolder::open(options_.dataDir, &err,
-                                             writes ? platform::DataFolder::Access::ReadWrite
-                                                    : platform::DataFolder::Access::Read);
+    dataFolder_ = platform::DataFolder::open(
+        options_.dataDir, &err,
+        writes ? platform::DataFolder::Access::ReadWrite : platform::DataFolder::Access::Read);
     if (!dataFolder_) {
         error = "the data folder cannot be used: " + err.message;
         return FolderStatus::Failed;
@@ -82,7 +84,8 @@ Game::FolderStatus Game::openDataFolder(std::string& error) {
         if (lock.status != platform::FolderLock::Status::Held) {
             error = lock.message;
             dataFolder_.reset();
-            return lock.status == platform::FolderLock::Status::InUse ? FolderStatus::InUse : FolderStatus::Failed;
+            return lock.status == platform::FolderLock::Status::InUse ? FolderStatus::InUse
+                                                                      : FolderStatus::Failed;
         }
         folderLock_ = std::move(lock.lock);
     }
@@ -148,8 +151,8 @@ bool Game::loadAssets(std::string& error) {
     platform::scene::applyProjectSettings(world_, project);
     std::vector<platform::QualitySettings::Level> levels;
     for (const auto& q : project.qualityLevels) {
-        levels.push_back(
-            {q.name, q.shadows, q.antiAliasing, q.resolutionScale, q.drawDistance, q.edgeSmoothing, q.plainShading});
+        levels.push_back({q.name, q.shadows, q.antiAliasing, q.resolutionScale, q.drawDistance,
+                          q.edgeSmoothing, q.plainShading});
     }
     if (!levels.empty()) {
         platform::QualitySettings::setLevels(std::move(levels));
@@ -198,6 +201,8 @@ void Game::startKeptObjects() {
     }
 }
 
-bool Game::quitRequested() const { return platform::quitRequested(); }
+bool Game::quitRequested() const {
+    return platform::quitRequested();
+}
 
 }  // namespace app

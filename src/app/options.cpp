@@ -112,8 +112,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.autopilot = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
-        } else if (a == "--data-dir" || a == "--assets" || a == "--scene" || a == "--script" || a == "--ads" ||
-                   a == "--screenshot") {
+        } else if (a == "--data-dir" || a == "--assets" || a == "--scene" || a == "--script" ||
+                   a == "--ads" || a == "--screenshot") {
             auto v = value(a == "--scene" ? "a scene name" : a == "--ads" ? "a mode" : "a path");
             if (!v) {
                 return std::nullopt;
@@ -162,9 +162,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             double d = 0;
             // The frame time is used as a float: checked after the conversion, where 1e-46 is 0.
             if (!toDouble(*v, d) || d < 0 ||
-                (a == "--dt" && !(static_cast<float>(d) >= static_cast<float>(kMinDt) && static_cast<float>(d) <= 1))) {
-                error = a + (a == "--dt" ? " expects seconds from 0.000001 to 1" : " expects seconds of 0 or more") +
-                        ", found \"" + *v + "\"";
+                (a == "--dt" &&
+                 !(static_cast<float>(d) >= static_cast<float>(kMinDt) && static_cast<float>(d) <= 1))) {
+                error =
+                    a +
+                    (a == "--dt" ? " expects seconds from 0.000001 to 1" : " expects seconds of 0 or more") +
+                    ", found \"" + *v + "\"";
                 return std::nullopt;
             }
             if (a == "--seconds") {
@@ -183,9 +186,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             size_t x = v->find('x');
             long long w = 0;
             long long h = 0;
-            if (x == std::string::npos || !toInt(v->substr(0, x), w) || !toInt(v->substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384) {
-                error = "--windowed expects WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), found \"" + *v + "\"";
+            if (x == std::string::npos || !toInt(v->substr(0, x), w) || !toInt(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--windowed expects WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), found \"" + *v +
+                        "\"";
                 return std::nullopt;
             }
             o.width = static_cast<int>(w);

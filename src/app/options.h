@@ -11,22 +11,22 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::string dataDir;       // --data-dir DIR; empty: the platform default
-    std::string assetsDir;     // --assets DIR; empty: found beside the binary or in the source tree
-    std::string scene;         // --scene NAME; empty: the first scene of the game
-    std::string script;        // --script FILE
-    long long frames = -1;     // --frames N; < 0: no limit
-    double seconds = -1;       // --seconds S since the start, paused ones too; < 0: no limit
-    float dt = 1.0f / 60.0f;   // --dt SECONDS, the headless frame time
-    uint64_t seed = 1;         // --seed N
-    std::string adsMode;       // --ads fill|nofill|fail|slow
-    bool autopilot = false;    // --autopilot
+    std::string dataDir;      // --data-dir DIR; empty: the platform default
+    std::string assetsDir;    // --assets DIR; empty: found beside the binary or in the source tree
+    std::string scene;        // --scene NAME; empty: the first scene of the game
+    std::string script;       // --script FILE
+    long long frames = -1;    // --frames N; < 0: no limit
+    double seconds = -1;      // --seconds S since the start, paused ones too; < 0: no limit
+    float dt = 1.0f / 60.0f;  // --dt SECONDS, the headless frame time
+    uint64_t seed = 1;        // --seed N
+    std::string adsMode;      // --ads fill|nofill|fail|slow
+    bool autopilot = false;   // --autopilot
     // Window options.
-    int width = 1280;          // --windowed WxH
+    int width = 1280;  // --windowed WxH
     int height = 720;
-    bool fullscreen = false;   // --fullscreen
-    std::string screenshot;    // --screenshot FILE
-    double screenshotAt = 0;   // --at SECONDS since the start, in unscaled time (a pause does not stop it)
+    bool fullscreen = false;  // --fullscreen
+    std::string screenshot;   // --screenshot FILE
+    double screenshotAt = 0;  // --at SECONDS since the start, in unscaled time (a pause does not stop it)
     // A subcommand and its arguments: prefs, check-assets, save, validate-levels.
     std::vector<std::string> command;
 

@@ -16,7 +16,9 @@ bool validKey(const std::string& key) {
     }
     for (unsigned char ch : key) {
         if (ch < 0x20 || ch == 0x7f) {
-            std::fprintf(stderr, "nitroyard: prefs set: expected a key without control characters, found one (%u)\n", ch);
+            std::fprintf(stderr,
+                         "nitroyard: prefs set: expected a key without control characters, found one (%u)\n",
+                         ch);
             return false;
         }
     }
@@ -74,7 +76,8 @@ int runPrefsCommand(Game& game, const std::vector<std::string>& args) {
             const std::string& s = args[4];
             auto r = std::from_chars(s.data(), s.data() + s.size(), v);
             if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-                std::fprintf(stderr, "nitroyard: prefs set: expected a 32-bit integer, found \"%s\"\n", s.c_str());
+                std::fprintf(stderr, "nitroyard: prefs set: expected a 32-bit integer, found \"%s\"\n",
+                             s.c_str());
                 return 2;
             }
             return stored(p, p.setInt(key, v));

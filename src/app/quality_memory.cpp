@@ -7,8 +7,10 @@ namespace app {
 
 void rememberQualityLevel() {
     platform::QualitySettings::onSwitch({});
-    platform::QualitySettings::setLevel(platform::prefs().getInt(platform::QualitySettings::kStoredKey, kFirstQualityLevel));
-    platform::QualitySettings::onSwitch([](int32_t index) { platform::prefs().setInt(platform::QualitySettings::kStoredKey, index); });
+    platform::QualitySettings::setLevel(
+        platform::prefs().getInt(platform::QualitySettings::kStoredKey, kFirstQualityLevel));
+    platform::QualitySettings::onSwitch(
+        [](int32_t index) { platform::prefs().setInt(platform::QualitySettings::kStoredKey, index); });
 }
 
 }  // namespace app

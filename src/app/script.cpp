@@ -91,7 +91,8 @@ struct Parser {
         auto k = platform::keyFromName(word);
         if (!k) {
             return bad("unknown key \"" + std::string(word) +
-                       "\" (keys: Return, Escape, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, R, P, F11, Back)");
+                       "\" (keys: Return, Escape, Up, Down, Left, Right, W, A, S, D, Space, LeftShift, R, P, "
+                       "F11, Back)");
         }
         c.keyCode = *k;
         return true;
@@ -99,7 +100,8 @@ struct Parser {
 
     bool int32(std::string_view word, const char* what, long long& v) {
         if (!parseInt(word, v) || v < INT32_MIN || v > INT32_MAX) {
-            return bad(std::string("expected ") + what + " as a 32-bit integer, found \"" + std::string(word) + "\"");
+            return bad(std::string("expected ") + what + " as a 32-bit integer, found \"" +
+                       std::string(word) + "\"");
         }
         return true;
     }
@@ -206,7 +208,8 @@ struct Parser {
             size_t dot = target.find('.');
             if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size() ||
                 (colon != std::string_view::npos && c.path.empty())) {
-                return bad("expected \"call [PATH:]Type.Method [ARG]\", found \"" + std::string(target) + "\"");
+                return bad("expected \"call [PATH:]Type.Method [ARG]\", found \"" + std::string(target) +
+                           "\"");
             }
             c.key = std::string(target.substr(0, dot));
             c.text = std::string(target.substr(dot + 1));
@@ -263,7 +266,9 @@ struct Parser {
             return end(rest);
         }
         if (cmd == "pointer-down" || cmd == "pointer-move" || cmd == "pointer-up") {
-            c.op = cmd == "pointer-down" ? Op::PointerDown : cmd == "pointer-move" ? Op::PointerMove : Op::PointerUp;
+            c.op = cmd == "pointer-down"   ? Op::PointerDown
+                   : cmd == "pointer-move" ? Op::PointerMove
+                                           : Op::PointerUp;
             if (!number(nextWord(rest), "X", d)) {
                 return false;
             }

@@ -43,8 +43,8 @@ struct ScriptCommand {
     std::string text;  // string value, method name, log text, expected text
     std::string arg;   // call argument (rest of the line), may be empty
     bool hasArg = false;
-    int count = 0;     // frames
-    double number = 0; // seconds, int value
+    int count = 0;      // frames
+    double number = 0;  // seconds, int value
     float x = 0;
     float y = 0;
     bool flag = false;
@@ -99,7 +99,8 @@ public:
     // Runs commands until one waits. Returns false once the script failed (see failure()).
     bool runFrame();
     bool finished() const {
-        return next_ >= script_.commands.size() && waitFrames_ == 0 && dragFrames_ == 0 && !clickUp_ && tapped_.empty();
+        return next_ >= script_.commands.size() && waitFrames_ == 0 && dragFrames_ == 0 && !clickUp_ &&
+               tapped_.empty();
     }
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }

@@ -68,12 +68,18 @@ bool parseArg(const std::string& text, platform::ArgKind kind, platform::World& 
 
 }  // namespace
 
-void GameScriptHost::press(platform::Key key) { game_.world().input().press(key); }
+void GameScriptHost::press(platform::Key key) {
+    game_.world().input().press(key);
+}
 void GameScriptHost::pad(platform::PadButton button, bool down) {
     down ? game_.world().input().padPress(button) : game_.world().input().padRelease(button);
 }
-void GameScriptHost::release(platform::Key key) { game_.world().input().release(key); }
-void GameScriptHost::setInt(const std::string& key, int value) { platform::prefs().setInt(key, value); }
+void GameScriptHost::release(platform::Key key) {
+    game_.world().input().release(key);
+}
+void GameScriptHost::setInt(const std::string& key, int value) {
+    platform::prefs().setInt(key, value);
+}
 void GameScriptHost::setString(const std::string& key, const std::string& value) {
     platform::prefs().setString(key, value);
 }
@@ -124,7 +130,8 @@ bool GameScriptHost::call(const std::string& path, const std::string& type, cons
         platform::Object* o = game_.world().find(path);
         target = o ? o->getComponent(*info) : nullptr;
         if (!target) {
-            failure = "no \"" + type + "\" on " + (o ? "\"" + path + "\"" : "an object at \"" + path + "\" (none is there)");
+            failure = "no \"" + type + "\" on " +
+                      (o ? "\"" + path + "\"" : "an object at \"" + path + "\" (none is there)");
             return false;
         }
     }
@@ -144,9 +151,13 @@ bool GameScriptHost::call(const std::string& path, const std::string& type, cons
     return true;
 }
 
-bool GameScriptHost::logContains(const std::string& text) { return platform::log::contains(text); }
+bool GameScriptHost::logContains(const std::string& text) {
+    return platform::log::contains(text);
+}
 
-bool GameScriptHost::eventSent(const std::string& name) { return platform::analytics().sent(name); }
+bool GameScriptHost::eventSent(const std::string& name) {
+    return platform::analytics().sent(name);
+}
 
 void GameScriptHost::dump() {
     std::string text = platform::scene::dumpWorld(game_.world(), false).dump(2);
@@ -180,9 +191,15 @@ bool GameScriptHost::pointerTarget(const std::string& path, float& x, float& y, 
     return true;
 }
 
-void GameScriptHost::pointerDown(float x, float y) { game_.world().system<platform::UiSystem>().pointerDown({x, y}); }
-void GameScriptHost::pointerMove(float x, float y) { game_.world().system<platform::UiSystem>().pointerMove({x, y}); }
-void GameScriptHost::pointerUp(float x, float y) { game_.world().system<platform::UiSystem>().pointerUp({x, y}); }
+void GameScriptHost::pointerDown(float x, float y) {
+    game_.world().system<platform::UiSystem>().pointerDown({x, y});
+}
+void GameScriptHost::pointerMove(float x, float y) {
+    game_.world().system<platform::UiSystem>().pointerMove({x, y});
+}
+void GameScriptHost::pointerUp(float x, float y) {
+    game_.world().system<platform::UiSystem>().pointerUp({x, y});
+}
 
 bool GameScriptHost::expectText(const std::string& path, const std::string& text, std::string& failure) {
     platform::Object* o = game_.world().find(path);
@@ -210,7 +227,9 @@ bool GameScriptHost::expectActive(const std::string& path, bool active, std::str
 }
 
 bool GameScriptHost::ad(const std::string& action, std::string& failure) {
-    bool done = action == "close" ? platform::closeAd() : action == "skip" ? platform::skipAd() : platform::finishAd();
+    bool done = action == "close"  ? platform::closeAd()
+                : action == "skip" ? platform::skipAd()
+                                   : platform::finishAd();
     if (!done) {
         failure = "expected an ad on screen to " + action + ", found none";
     }

@@ -16,8 +16,8 @@ public:
     void setInt(const std::string& key, int value) override;
     void setString(const std::string& key, const std::string& value) override;
     bool expectPref(const std::string& key, const std::string& value, std::string& failure) override;
-    bool call(const std::string& path, const std::string& type, const std::string& method, const std::string* arg,
-              std::string& failure) override;
+    bool call(const std::string& path, const std::string& type, const std::string& method,
+              const std::string* arg, std::string& failure) override;
     bool logContains(const std::string& text) override;
     bool eventSent(const std::string& name) override;
     void dump() override;

@@ -6,7 +6,8 @@
 namespace app {
 
 void TiltStandIn::update(float dt, platform::Input& input, float stick) {
-    float keys = (input.held(platform::Key::Right) ? 1.0f : 0.0f) - (input.held(platform::Key::Left) ? 1.0f : 0.0f);
+    float keys =
+        (input.held(platform::Key::Right) ? 1.0f : 0.0f) - (input.held(platform::Key::Left) ? 1.0f : 0.0f);
     float lean = std::isfinite(stick) ? keys + stick : keys;
     float target = std::clamp(lean, -1.0f, 1.0f) * kMaxTilt;
     float step = std::isfinite(dt) ? std::max(dt, 0.0f) * kRate : 0.0f;

@@ -11,10 +11,11 @@ namespace app {
 
 int runCheckAssets(Game& game) {
     // The scene's look as the game reads it at each load, so a sky the game refuses is found here.
-    auto problems = platform::scene::checkAssets(game.assetsDir(), [](const nlohmann::json& settings, std::string& why) {
-        platform::RenderSettings look;
-        return platform::readRenderSettings(settings, look, why);
-    });
+    auto problems =
+        platform::scene::checkAssets(game.assetsDir(), [](const nlohmann::json& settings, std::string& why) {
+            platform::RenderSettings look;
+            return platform::readRenderSettings(settings, look, why);
+        });
     for (std::string& p : checkAssetFiles(game.assetsDir())) {
         problems.push_back(std::move(p));
     }
@@ -22,7 +23,8 @@ int runCheckAssets(Game& game) {
         std::printf("%s\n", p.c_str());
     }
     if (problems.empty()) {
-        std::fprintf(stderr, "check-assets: every scene, prefab and asset file under %s loads\n", game.assetsDir().c_str());
+        std::fprintf(stderr, "check-assets: every scene, prefab and asset file under %s loads\n",
+                     game.assetsDir().c_str());
         return 0;
     }
     std::fprintf(stderr, "check-assets: %zu problem%s\n", problems.size(), problems.size() == 1 ? "" : "s");

@@ -21,7 +21,7 @@ namespace app {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kGraceSeconds = 10;       // frames past the time limit before a run is called stuck
+constexpr float kGraceSeconds = 10;  // frames past the time limit before a run is called stuck
 // Share of a career level's time the autopilot must have left: a player drives slower than the
 // autopilot, and a level with more than half its time to spare is no challenge.
 constexpr float kLeastTimeLeft = 0.2f;
@@ -59,10 +59,14 @@ struct LevelRun {
 
 const char* statusName(gameplay::LevelManager::LevelStatus s) {
     switch (s) {
-        case gameplay::LevelManager::Complete: return "complete";
-        case gameplay::LevelManager::Fail: return "failed";
-        case gameplay::LevelManager::TimeUp: return "time up";
-        default: return "other";
+        case gameplay::LevelManager::Complete:
+            return "complete";
+        case gameplay::LevelManager::Fail:
+            return "failed";
+        case gameplay::LevelManager::TimeUp:
+            return "time up";
+        default:
+            return "other";
     }
 }
 
@@ -99,7 +103,8 @@ LevelRun play(Game& game, Autopilot& pilot, std::string name, bool career) {
     run.health = gm->health;
     run.resets = pilot.resets();
     run.won = run.ended && level.levelStatus == gameplay::LevelManager::Complete && run.timeLeft > 0;
-    run.outcome = run.ended ? statusName(level.levelStatus) : (pilot.finished() ? "line driven" : "still running");
+    run.outcome =
+        run.ended ? statusName(level.levelStatus) : (pilot.finished() ? "line driven" : "still running");
     // A career level that runs out of time ends as "time up"; a free run simply ends complete.
     if (!career && run.ended && level.levelStatus == gameplay::LevelManager::Complete && run.timeLeft <= 0) {
         run.outcome = "time ran out";
@@ -148,8 +153,8 @@ int runValidateLevels(Game& game) {
     platform::prefs().setString(progress::kPlayMode, "FreeMode");
     runs.push_back(play(game, pilot, "Free Mode", false));
 
-    std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %s\n", "level", "outcome", "time used/limit", "checkpoints",
-                "coins", "stunts", "health", "verdict");
+    std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %s\n", "level", "outcome", "time used/limit",
+                "checkpoints", "coins", "stunts", "health", "verdict");
     bool ok = careerLevels > 0;
     for (const LevelRun& r : runs) {
         char time[32];
@@ -158,8 +163,8 @@ int runValidateLevels(Game& game) {
         char cps[32];
         std::snprintf(cps, sizeof cps, "%d/%d", r.checkPoints, r.totalCheckPoints);
         const char* verdict = r.verdict();
-        std::printf("%-10s %-14s %-16s %-12s %-6d %-8.0f %-7d %s%s\n", r.name.c_str(), r.outcome.c_str(), time, cps,
-                    r.coins, static_cast<double>(r.stuntScore), r.health, verdict,
+        std::printf("%-10s %-14s %-16s %-12s %-6d %-8.0f %-7d %s%s\n", r.name.c_str(), r.outcome.c_str(),
+                    time, cps, r.coins, static_cast<double>(r.stuntScore), r.health, verdict,
                     r.resets > 0 ? (" (" + std::to_string(r.resets) + " resets)").c_str() : "");
         ok = ok && r.loaded && r.passes();
     }

@@ -14,7 +14,11 @@ constexpr const char* kHide = "HideDialogue";
 // alone, so a broken text still types to its end.
 size_t sequenceLength(const std::string& s, size_t i) {
     auto lead = static_cast<unsigned char>(s[i]);
-    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    size_t n = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 1;
     if (i + n > s.size()) {
         return 1;
     }
@@ -111,9 +115,13 @@ void DialogueManager::EndConversation() {
     }
 }
 
-platform::Routine DialogueManager::TypeSentenseAndHide(std::string sentense) { return type(std::move(sentense), true); }
+platform::Routine DialogueManager::TypeSentenseAndHide(std::string sentense) {
+    return type(std::move(sentense), true);
+}
 
-platform::Routine DialogueManager::TypeSentense(std::string sentense) { return type(std::move(sentense), false); }
+platform::Routine DialogueManager::TypeSentense(std::string sentense) {
+    return type(std::move(sentense), false);
+}
 
 platform::Routine DialogueManager::type(std::string sentense, bool thenHide) {
     if (dialogueText) {

@@ -24,11 +24,11 @@ public:
     platform::Ref<platform::Label> nameText;      // optional speaker label
     platform::Ref<platform::Label> dialogueText;  // the body the text is typed into
     platform::Ref<platform::Animator> animator;   // "IsOpen" opens and closes the box
-    float showDelay = 0;                          // seconds of game time a text stays after its last character
-    std::shared_ptr<DialogueData> dialogue;       // the record last given to ShowDialogue; none before
-    std::deque<std::string> sentences;            // the running conversation's sentences not yet shown
-    bool showMessage = false;                     // `message` is pending and comes before the record
-    std::string message;                          // the pending message
+    float showDelay = 0;                     // seconds of game time a text stays after its last character
+    std::shared_ptr<DialogueData> dialogue;  // the record last given to ShowDialogue; none before
+    std::deque<std::string> sentences;       // the running conversation's sentences not yet shown
+    bool showMessage = false;                // `message` is pending and comes before the record
+    std::string message;                     // the pending message
 
     // Open the box and remember what to show; a close still pending for an earlier text is
     // called off. On a box that is already open the text is typed at once, since no opening

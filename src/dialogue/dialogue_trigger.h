@@ -12,8 +12,8 @@ class DialogueManager;
 // button asks.
 class DialogueTrigger final : public platform::Behaviour {
 public:
-    bool showOnEnable = false;                      // show the record each time this is enabled
-    float delay = 0;                                // seconds of game time from enabling to showing
+    bool showOnEnable = false;                       // show the record each time this is enabled
+    float delay = 0;                                 // seconds of game time from enabling to showing
     platform::Ref<DialogueManager> dialogueManager;  // the box
     DialogueData dialogue;                           // the record
 

@@ -65,7 +65,8 @@ bool EconomyManager::changeEarningWith(int32_t next, std::string_view key, std::
     if (next < 0) {
         return false;
     }
-    if (!platform::prefs().setAll({{progress::kCash, next}, {key, std::move(text)}}, platform::Prefs::OnFailure::TakeBack)) {
+    if (!platform::prefs().setAll({{progress::kCash, next}, {key, std::move(text)}},
+                                  platform::Prefs::OnFailure::TakeBack)) {
         return false;
     }
     Earning = next;

@@ -98,9 +98,10 @@ bool Purchase::completePending(SaveLoadVehiclesData& saver) {
     platform::Object* parent = saver.VehiclesParent.get();
     if (!decodePending(text, index, record, &why)) {
         // Logged whole, since the next save clears it.
-        platform::log::warn(
-            kCategory, "a purchase cut short cannot be completed: \"" + std::string(progress::kPendingPurchase) +
-                           "\" of the preference store is unreadable (" + why + "): " + text.substr(0, 4096));
+        platform::log::warn(kCategory, "a purchase cut short cannot be completed: \"" +
+                                           std::string(progress::kPendingPurchase) +
+                                           "\" of the preference store is unreadable (" + why +
+                                           "): " + text.substr(0, 4096));
         return false;
     }
     platform::Object* child = parent && index < parent->childCount() ? parent->child(index) : nullptr;

@@ -83,7 +83,8 @@ void SaveLoadVehiclesData::Load() {
             platform::log::warn(kCategory, "vehicle records not loaded: " + why + "; set aside as " + *aside +
                                                " beside it, the garage starts from the game's own records");
         } else {
-            savesRefused() = "the unreadable " + path + " could not be set aside (" + asideWhy + ") and is kept as it is";
+            savesRefused() =
+                "the unreadable " + path + " could not be set aside (" + asideWhy + ") and is kept as it is";
             platform::log::warn(kCategory, "vehicle records not loaded: " + why + "; " + savesRefused() +
                                                ": nothing is saved until it is moved away");
         }

@@ -489,7 +489,8 @@ std::optional<VehicleInfoArray> loadSaveFile(const std::filesystem::path& file, 
     nrbf::Result<VehicleInfoArray> vehicles = decodeVehicles(bytes);
     if (!vehicles) {
         if (why) {
-            *why = file.string() + ": " + vehicles.error().text() + "; not a vehicle save file the game can read";
+            *why = file.string() + ": " + vehicles.error().text() +
+                   "; not a vehicle save file the game can read";
         }
         return std::nullopt;
     }

@@ -10,7 +10,9 @@ using platform::Vec3;
 
 namespace {
 
-Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+Vec3 flat(Vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 }  // namespace
 
@@ -58,7 +60,9 @@ LinePlace DrivingLine::project(Vec3 position, int32_t first, int32_t count) cons
         Vec3 a = flat(worldPoint(i));
         Vec3 ab = flat(worldPoint(i + 1)) - a;
         float length = ab.length();
-        float t = length > 1e-6f ? std::clamp(platform::dot(flat(position) - a, ab) / (length * length), 0.0f, 1.0f) : 0;
+        float t = length > 1e-6f
+                      ? std::clamp(platform::dot(flat(position) - a, ab) / (length * length), 0.0f, 1.0f)
+                      : 0;
         float d = (flat(position) - (a + ab * t)).length();
         // Ties go to the later segment, so a place at a corner moves on to the next leg.
         if (d <= bestDistance + 1e-4f) {

@@ -24,9 +24,9 @@ constexpr float kPopSeconds = 0.35f;
 constexpr float kPopScale = 2.2f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kLongestFrame = 0.1f;  // s: a long frame does not throw the pieces off screen
-const platform::Color kColours[] = {{1, 0.84f, 0.15f, 1}, {0.95f, 0.25f, 0.3f, 1}, {0.25f, 0.6f, 1, 1},
-                                    {0.3f, 0.85f, 0.4f, 1}, {1, 1, 1, 1},          {1, 0.55f, 0.15f, 1},
-                                    {0.9f, 0.4f, 0.85f, 1}};
+const platform::Color kColours[] = {
+    {1, 0.84f, 0.15f, 1}, {0.95f, 0.25f, 0.3f, 1}, {0.25f, 0.6f, 1, 1},   {0.3f, 0.85f, 0.4f, 1},
+    {1, 1, 1, 1},         {1, 0.55f, 0.15f, 1},    {0.9f, 0.4f, 0.85f, 1}};
 
 // The size of a rectangle in canvas units, or the reference size when it is not on screen.
 Vec2 areaSize(platform::Object* area) {

@@ -20,12 +20,12 @@ class GameManager;
 // hides. A failed or timed-out level, and a free run whose time simply ran out, show nothing.
 class FinishCelebration final : public platform::Behaviour {
 public:
-    platform::Ref<GameManager> gameManager;          // the level's controller
-    platform::Ref<platform::Object> banner;          // shown while celebrating; a CanvasGroup on it fades it
-    platform::Ref<platform::Object> confetti;        // a rectangle over the screen; the pieces fly in it
-    platform::Ref<platform::AudioSource> fanfare;    // plays once at the win; may be empty
-    int32_t confettiPieces = 48;                     // pieces of one celebration, at most 96
-    float showSeconds = 2.8f;                        // s from the win to the end of the celebration
+    platform::Ref<GameManager> gameManager;        // the level's controller
+    platform::Ref<platform::Object> banner;        // shown while celebrating; a CanvasGroup on it fades it
+    platform::Ref<platform::Object> confetti;      // a rectangle over the screen; the pieces fly in it
+    platform::Ref<platform::AudioSource> fanfare;  // plays once at the win; may be empty
+    int32_t confettiPieces = 48;                   // pieces of one celebration, at most 96
+    float showSeconds = 2.8f;                      // s from the win to the end of the celebration
 
     static platform::Reflect<FinishCelebration> reflect();
 

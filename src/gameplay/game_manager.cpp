@@ -27,7 +27,8 @@ namespace {
 
 // The element `number` - 1 of a list, or the nearest existing one with a log line; null when the
 // list is empty. The stored number is left as it is.
-platform::Object* pick(const std::vector<platform::Ref<platform::Object>>& list, int32_t number, const char* what) {
+platform::Object* pick(const std::vector<platform::Ref<platform::Object>>& list, int32_t number,
+                       const char* what) {
     if (list.empty()) {
         platform::log::error("gameplay", std::string("the scene lists no ") + what + "s to play");
         return nullptr;
@@ -37,7 +38,8 @@ platform::Object* pick(const std::vector<platform::Ref<platform::Object>>& list,
     if (index < 0 || index >= count) {
         int32_t nearest = index < 0 ? 0 : count - 1;
         platform::log::warn("gameplay", std::string("stored ") + what + " " + std::to_string(number) +
-                                            " does not exist; playing " + what + " " + std::to_string(nearest + 1));
+                                            " does not exist; playing " + what + " " +
+                                            std::to_string(nearest + 1));
         index = nearest;
     }
     return list[static_cast<size_t>(index)].get();
@@ -61,7 +63,8 @@ int32_t playableVehicle(int32_t stored, int32_t count) {
     });
     if (index + 1 != stored) {
         platform::log::warn("gameplay", "stored vehicle " + std::to_string(stored) +
-                                            " is not one the player owns; playing vehicle " + std::to_string(index + 1));
+                                            " is not one the player owns; playing vehicle " +
+                                            std::to_string(index + 1));
     }
     return index + 1;
 }
@@ -132,7 +135,7 @@ void GameManager::SetLevelValues(LevelManager* level) {
 
 void GameManager::onStart() {
     platform::analytics().customEvent("Level " + std::to_string(levelNo) + " start with car " +
-                                     std::to_string(vehicleNo));
+                                      std::to_string(vehicleNo));
 }
 
 void GameManager::onFrame() {
@@ -178,9 +181,15 @@ void GameManager::endLevel(int32_t status) {
     UpdatePause = true;
 }
 
-void GameManager::LevelComplete() { endLevel(LevelManager::Complete); }
-void GameManager::LevelFail() { endLevel(LevelManager::Fail); }
-void GameManager::TimeUp() { endLevel(LevelManager::TimeUp); }
+void GameManager::LevelComplete() {
+    endLevel(LevelManager::Complete);
+}
+void GameManager::LevelFail() {
+    endLevel(LevelManager::Fail);
+}
+void GameManager::TimeUp() {
+    endLevel(LevelManager::TimeUp);
+}
 
 void GameManager::Pause() {
     world().time().timeScale = 0;
@@ -229,8 +238,10 @@ void GameManager::Next() {
     platform::Prefs& prefs = platform::prefs();
     // A free run unlocks nothing: only a career level opens the next one.
     bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
-    if (career && prefs.getInt(progress::kLevel, 0) < 20 && prefs.getInt(progress::kLevel, 0) >= prefs.getInt(progress::kUnlockedLevels, 0)) {
-        prefs.setInt(progress::kUnlockedLevels, platform::math::saturatingAdd(prefs.getInt(progress::kUnlockedLevels, 0), 1));
+    if (career && prefs.getInt(progress::kLevel, 0) < 20 &&
+        prefs.getInt(progress::kLevel, 0) >= prefs.getInt(progress::kUnlockedLevels, 0)) {
+        prefs.setInt(progress::kUnlockedLevels,
+                     platform::math::saturatingAdd(prefs.getInt(progress::kUnlockedLevels, 0), 1));
     }
     prefs.setInt(progress::kLevel, platform::math::saturatingAdd(prefs.getInt(progress::kLevel, 0), 1));
     ShowLoading();
@@ -271,7 +282,9 @@ void GameManager::loseLevel(const std::string& reason) {
     gameOver = true;
 }
 
-platform::Reflect<ResultPanel> ResultPanel::reflect() { return platform::Reflect<ResultPanel>("ResultPanel"); }
+platform::Reflect<ResultPanel> ResultPanel::reflect() {
+    return platform::Reflect<ResultPanel>("ResultPanel");
+}
 
 platform::Reflect<GameManager> GameManager::reflect() {
     return platform::Reflect<GameManager>("GameManager")

@@ -26,26 +26,26 @@ public:
 // (a failure in career mode, the end of the run in free mode).
 class GameManager final : public session::LevelSession {
 public:
-    bool testMode = false;                                                 // store level 1, vehicle 1, career mode first
-    platform::Ref<platform::Object> gamePlayCanvas;                        // the HUD, hidden when the level ends
-    platform::Ref<platform::Object> pauseDialogue;                         // the pause panel
-    platform::Ref<ResultPanel> levelCompleteDialogue;                      // the result dialogue
-    platform::Ref<UiManager> uiManager;                                    // the HUD's labels
-    platform::Ref<platform::Object> loading;                               // loading overlay; may be empty
-    platform::Ref<LevelManager> freeModeLevel;                             // played outside career mode
-    std::vector<platform::Ref<platform::Object>> Vehicles;                 // vehicle n is element n - 1
-    std::vector<platform::Ref<platform::Object>> Levels;                   // level n is element n - 1
-    platform::Ref<platform::Object> vehicle;                               // the player's vehicle
-    platform::Ref<LevelManager> levelManager;                              // the level being played
-    bool levelComplete = false;                                            // an objective asks to end the level
-    bool gameOver = false;                                                 // the level is lost
-    float remaningTime = 0;                                                // seconds left; not clamped at zero
-    bool gamePause = false;                                                // paused: the countdown stands still
-    int32_t health = 0;                                                    // current health
-    int32_t levelNo = 0;    // the number of the level played (the stored one, kept to the career's levels)
-    int32_t vehicleNo = 0;  // the number of the vehicle played (the stored one when the player owns it)
-    bool UpdatePause = false;                                              // the level has ended
-    std::string failReason;  // why the level was lost, for the result panel; the first reason counts
+    bool testMode = false;                                  // store level 1, vehicle 1, career mode first
+    platform::Ref<platform::Object> gamePlayCanvas;         // the HUD, hidden when the level ends
+    platform::Ref<platform::Object> pauseDialogue;          // the pause panel
+    platform::Ref<ResultPanel> levelCompleteDialogue;       // the result dialogue
+    platform::Ref<UiManager> uiManager;                     // the HUD's labels
+    platform::Ref<platform::Object> loading;                // loading overlay; may be empty
+    platform::Ref<LevelManager> freeModeLevel;              // played outside career mode
+    std::vector<platform::Ref<platform::Object>> Vehicles;  // vehicle n is element n - 1
+    std::vector<platform::Ref<platform::Object>> Levels;    // level n is element n - 1
+    platform::Ref<platform::Object> vehicle;                // the player's vehicle
+    platform::Ref<LevelManager> levelManager;               // the level being played
+    bool levelComplete = false;                             // an objective asks to end the level
+    bool gameOver = false;                                  // the level is lost
+    float remaningTime = 0;                                 // seconds left; not clamped at zero
+    bool gamePause = false;                                 // paused: the countdown stands still
+    int32_t health = 0;                                     // current health
+    int32_t levelNo = 0;       // the number of the level played (the stored one, kept to the career's levels)
+    int32_t vehicleNo = 0;     // the number of the vehicle played (the stored one when the player owns it)
+    bool UpdatePause = false;  // the level has ended
+    std::string failReason;    // why the level was lost, for the result panel; the first reason counts
     // The reason of the fail volume the car is in (water), which a fall there names instead.
     std::string lossInVolume;
 

@@ -2,7 +2,9 @@
 
 namespace gameplay {
 
-void LevelLoader::LoadLevel(std::string SceneName) { startRoutine(LoadAsynchronously(std::move(SceneName))); }
+void LevelLoader::LoadLevel(std::string SceneName) {
+    startRoutine(LoadAsynchronously(std::move(SceneName)));
+}
 
 platform::Routine LevelLoader::LoadAsynchronously(std::string SceneName) {
     auto load = world().loadSceneInBackground(SceneName);

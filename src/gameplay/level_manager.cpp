@@ -18,7 +18,8 @@ void LevelManager::CalculateStats(float remaningTime) {
     if (car && car->stuntDetect) {
         score = car->stuntDetect->score;
     } else {
-        platform::log::warn("gameplay", "the level's vehicle has no Car with a stunt detector: no stunt score");
+        platform::log::warn("gameplay",
+                            "the level's vehicle has no Car with a stunt detector: no stunt score");
     }
     int32_t checkPoints = 0;
     if (auto* manager = getComponent<objectives::CheckPointManager>()) {

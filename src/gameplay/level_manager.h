@@ -11,13 +11,13 @@ class LevelManager final : public platform::Behaviour {
 public:
     enum LevelStatus : int32_t { Complete = 0, Fail = 1, TimeUp = 2, Locked = 3, Unlocked = 4, Playing = 5 };
 
-    LevelStatus levelStatus = Complete;       // the outcome, set when the level ends
+    LevelStatus levelStatus = Complete;          // the outcome, set when the level ends
     platform::Ref<platform::Object> SpawnPoint;  // the vehicle starts at its world pose
-    float totalTime = 0;                      // seconds: the time limit
-    int32_t playerHelth = 0;                  // starting health
-    float clearTime = 0;                      // seconds spent, set by CalculateStats
-    int32_t earning = 0;                      // money earned, set by CalculateStats
-    int32_t bonus = 0;                        // set in the scene only
+    float totalTime = 0;                         // seconds: the time limit
+    int32_t playerHelth = 0;                     // starting health
+    float clearTime = 0;                         // seconds spent, set by CalculateStats
+    int32_t earning = 0;                         // money earned, set by CalculateStats
+    int32_t bonus = 0;                           // set in the scene only
 
     // Fills clearTime and earning: the stunt score plus 3 for every checkpoint of the level when it
     // was won, or for every checkpoint driven through when it was lost or the time ran out.

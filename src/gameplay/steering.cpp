@@ -13,7 +13,9 @@
 
 namespace gameplay {
 
-void Steering::onCreate() { steeringWheelTexture = object().getComponent<platform::Image>(); }
+void Steering::onCreate() {
+    steeringWheelTexture = object().getComponent<platform::Image>();
+}
 
 void Steering::onFrame() {
     // Once: an image without a rectangle would otherwise add its pointer handlers every frame.
@@ -134,7 +136,8 @@ void Steering::SteeringWheelControlling() {
             steeringWheelAngle = 0;
             return;
         }
-        steeringWheelAngle += steeringWheelAngle > 0 ? -steeringWheelResetPosSpeed : steeringWheelResetPosSpeed;
+        steeringWheelAngle +=
+            steeringWheelAngle > 0 ? -steeringWheelResetPosSpeed : steeringWheelResetPosSpeed;
     }
     if (steeringWheelRect) {
         steeringWheelRect->setEulerAngles({0, 0, -steeringWheelAngle});
@@ -144,8 +147,8 @@ void Steering::SteeringWheelControlling() {
 float Steering::GetSteeringWheelInput() const {
     // Hundredths computed as angle × 100 ÷ limit, so that a turn of exactly 2.5 hundredths stays
     // exactly 2.5 and rounds to the even 2.
-    double hundredths = static_cast<double>(steeringWheelAngle) * 100.0 /
-                        static_cast<double>(steeringWheelMaximumsteerAngle);
+    double hundredths =
+        static_cast<double>(steeringWheelAngle) * 100.0 / static_cast<double>(steeringWheelMaximumsteerAngle);
     if (!std::isfinite(hundredths)) {
         return 0;
     }

@@ -24,18 +24,18 @@ public:
     platform::Ref<platform::vehicle::MobileInput> mobileInput;  // receives the steer value every frame
     platform::Ref<platform::Object> steeringWheelGameObject;    // the wheel image's object
     platform::Ref<platform::Image> steeringWheelTexture;        // the image on this object
-    float input = 0;                                   // the last steer value sent, -1..1 in hundredths
-    float steeringWheelAngle = 0;                      // degrees the wheel is turned; clockwise positive
-    float steeringWheelMaximumsteerAngle = 270;        // degrees: the limit of the turn each way
-    float steeringWheelResetPosSpeed = 20;             // degrees per frame back to the centre when released
-    float steeringWheelCenterDeadZoneRadius = 5;       // screen pixels around the centre that turn nothing
-    platform::Ref<platform::RectTransform> steeringWheelRect;        // the image's rectangle, turned
-    platform::Ref<platform::CanvasGroup> steeringWheelCanvasGroup;   // the group on the image, if any
-    float steeringWheelTempAngle = 0;                  // degrees: the finger's direction at the last step
-    float steeringWheelNewAngle = 0;                   // degrees: the finger's direction now
-    bool steeringWheelPressed = false;                 // the wheel is held
-    platform::Vec2 steeringWheelCenter{};              // screen pixels
-    platform::Vec2 steeringWheelTouchPos{};            // screen pixels: the finger's last position
+    float input = 0;                              // the last steer value sent, -1..1 in hundredths
+    float steeringWheelAngle = 0;                 // degrees the wheel is turned; clockwise positive
+    float steeringWheelMaximumsteerAngle = 270;   // degrees: the limit of the turn each way
+    float steeringWheelResetPosSpeed = 20;        // degrees per frame back to the centre when released
+    float steeringWheelCenterDeadZoneRadius = 5;  // screen pixels around the centre that turn nothing
+    platform::Ref<platform::RectTransform> steeringWheelRect;       // the image's rectangle, turned
+    platform::Ref<platform::CanvasGroup> steeringWheelCanvasGroup;  // the group on the image, if any
+    float steeringWheelTempAngle = 0;                    // degrees: the finger's direction at the last step
+    float steeringWheelNewAngle = 0;                     // degrees: the finger's direction now
+    bool steeringWheelPressed = false;                   // the wheel is held
+    platform::Vec2 steeringWheelCenter{};                // screen pixels
+    platform::Vec2 steeringWheelTouchPos{};              // screen pixels: the finger's last position
     platform::Ref<platform::EventTrigger> eventTrigger;  // the trigger on the wheel's object
 
     // The steer value of the current angle: hundredths of the limit, halves to the even neighbour.

@@ -26,7 +26,9 @@ void fillBoostBar(platform::Image* bar, const platform::vehicle::VehicleEngine* 
 void UiManager::onStart() {
     GameManager* gm = GameManager::Instance();
     car = gm->vehicle ? gm->vehicle->getComponent<Car>() : nullptr;
-    taskManager = gm->levelManager ? gm->levelManager->object().getComponentInChildren<objectives::TaskManager>() : nullptr;
+    taskManager = gm->levelManager
+                      ? gm->levelManager->object().getComponentInChildren<objectives::TaskManager>()
+                      : nullptr;
     if (taskPanel) {
         taskPanel->setActive(static_cast<bool>(taskManager));
     }
@@ -75,7 +77,9 @@ void CarStats::onStart() {
     engine = gameManager->vehicle->getComponentInChildren<platform::vehicle::VehicleEngine>();
 }
 
-void CarStats::onLateFrame() { fillBoostBar(boostImageFiller.get(), engine.get()); }
+void CarStats::onLateFrame() {
+    fillBoostBar(boostImageFiller.get(), engine.get());
+}
 
 void TestMode::onCreate() {
     if (testMode) {

@@ -38,7 +38,8 @@ public:
     platform::Ref<Car> car;                            // the player's vehicle's Car
     platform::Ref<platform::Object> taskPanel;         // shown when the level has a task list
     platform::Ref<platform::Label> taskText;           // the level's tasks, one a line
-    platform::Ref<objectives::TaskManager> taskManager;  // the level's task list, found before the first frame
+    platform::Ref<objectives::TaskManager>
+        taskManager;  // the level's task list, found before the first frame
 
     // Puts the vehicle on the level's current reset point, keeping its velocity.
     void ResetCar();

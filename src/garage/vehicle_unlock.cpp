@@ -60,8 +60,8 @@ void VehicleUnlock::UnlockVehicleConfirmed() {
         return;
     }
     using economy::Purchase;
-    Purchase::Outcome outcome = Purchase::make(*data, data->info->Price,
-                                               [](economy::VehicleInfo& record) { record.VehicleLocked = false; });
+    Purchase::Outcome outcome = Purchase::make(
+        *data, data->info->Price, [](economy::VehicleInfo& record) { record.VehicleLocked = false; });
     setShown(UnlockVehicleConfirmationDialogue, false);
     if (outcome == Purchase::Outcome::NotEnoughCash) {
         // The cash went down since the question was asked.
@@ -85,7 +85,8 @@ void VehicleUnlock::ShowNotSaved() {
 }
 
 bool VehicleUnlock::dialogueOpen() const {
-    return shown(InsufficentCashDialogue) || shown(UnlockVehicleConfirmationDialogue) || shown(NotSavedDialogue);
+    return shown(InsufficentCashDialogue) || shown(UnlockVehicleConfirmationDialogue) ||
+           shown(NotSavedDialogue);
 }
 
 }  // namespace garage

@@ -32,10 +32,10 @@ public:
     };
 
     UpgradeType upgradeType = Speed;
-    platform::Ref<VehicleSelection> vehicleSelection;  // source of the shown vehicle
-    platform::Ref<platform::Label> upgradePriceText;   // price of the next step or of the equipment
-    platform::Ref<platform::Label> upgradeInfoText;    // steps done, or "On" / "Off"
-    platform::Ref<platform::Button> m_Button;          // the button on this object, found at start
+    platform::Ref<VehicleSelection> vehicleSelection;   // source of the shown vehicle
+    platform::Ref<platform::Label> upgradePriceText;    // price of the next step or of the equipment
+    platform::Ref<platform::Label> upgradeInfoText;     // steps done, or "On" / "Off"
+    platform::Ref<platform::Button> m_Button;           // the button on this object, found at start
     std::shared_ptr<economy::VehicleInfo> vehicleInfo;  // the shown vehicle's record
 
     // The click: the step or fitting of this button's type, on the shown vehicle's record.

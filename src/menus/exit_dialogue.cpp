@@ -24,14 +24,18 @@ void ExitDialogue::ShowDialogue() {
     }
 }
 
-void ExitDialogue::HideDialogue() { setShown(dialogue, false); }
+void ExitDialogue::HideDialogue() {
+    setShown(dialogue, false);
+}
 
 void ExitDialogue::Exit() {
     HideDialogue();
     platform::requestQuit();
 }
 
-void ExitDialogue::No() { HideDialogue(); }
+void ExitDialogue::No() {
+    HideDialogue();
+}
 
 platform::Reflect<ExitDialogue> ExitDialogue::reflect() {
     return platform::Reflect<ExitDialogue>("ExitDialogue")

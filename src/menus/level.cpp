@@ -27,8 +27,12 @@ void Level::Clicked() {
     }
 }
 
-void Level::Select() { setShown(selectImage, true); }
-void Level::Unselect() { setShown(selectImage, false); }
+void Level::Select() {
+    setShown(selectImage, true);
+}
+void Level::Unselect() {
+    setShown(selectImage, false);
+}
 
 void Level::SetLevel(int32_t levelNumber) {
     levelNo = levelNumber;

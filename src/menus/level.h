@@ -17,14 +17,14 @@ class LevelSelection;
 // One entry of a level list: its number, its lock and its highlight.
 class Level final : public platform::Behaviour {
 public:
-    int32_t levelNo = 0;                                // the entry's level, counted from 1
-    platform::Ref<LevelSelection> levelSelection;        // the list that owns the entry; may be empty
-    platform::Ref<platform::Label> LevelText;            // shows the number; may be empty
-    platform::Ref<platform::Object> selectImage;         // shown while selected; may be empty
-    platform::Ref<platform::Object> LockImage;           // shown while locked
-    bool Locked = true;                                  // the entry's lock state
-    std::string LevelName;                               // the entry object's name
-    platform::Ref<platform::Button> levelButton;         // the button on the entry's own object
+    int32_t levelNo = 0;                           // the entry's level, counted from 1
+    platform::Ref<LevelSelection> levelSelection;  // the list that owns the entry; may be empty
+    platform::Ref<platform::Label> LevelText;      // shows the number; may be empty
+    platform::Ref<platform::Object> selectImage;   // shown while selected; may be empty
+    platform::Ref<platform::Object> LockImage;     // shown while locked
+    bool Locked = true;                            // the entry's lock state
+    std::string LevelName;                         // the entry object's name
+    platform::Ref<platform::Button> levelButton;   // the button on the entry's own object
 
     // A click: hands the entry to the list.
     void Clicked();

@@ -14,12 +14,12 @@ class SelectionManager;
 // at first; the next button plays the picked level if it is unlocked.
 class LevelSelection final : public platform::Behaviour {
 public:
-    platform::Ref<SelectionManager> selectionManager;      // the menu's screen switcher
-    int32_t SelectedLevel = 1;                             // the level of the entry picked last
-    platform::Ref<platform::Object> LevelsParent;          // its children, in order, are the entries
-    std::vector<platform::Ref<platform::Object>> Levels;   // the entries, filled at start
-    int32_t UnlockedLevels = 0;                            // unlocked levels, from the store, 1..entries
-    platform::Ref<platform::Object> LevelLockDiaogue;      // the lock dialog; this list does not show it
+    platform::Ref<SelectionManager> selectionManager;     // the menu's screen switcher
+    int32_t SelectedLevel = 1;                            // the level of the entry picked last
+    platform::Ref<platform::Object> LevelsParent;         // its children, in order, are the entries
+    std::vector<platform::Ref<platform::Object>> Levels;  // the entries, filled at start
+    int32_t UnlockedLevels = 0;                           // unlocked levels, from the store, 1..entries
+    platform::Ref<platform::Object> LevelLockDiaogue;     // the lock dialog; this list does not show it
 
     // An entry was clicked: highlights it and, when it is unlocked, stores it under "Level".
     void SelectLevel(Level* mlevel);
@@ -28,7 +28,8 @@ public:
     // Numbers the entries, locks or unlocks each and clears every highlight.
     void SetLevels(const std::vector<platform::Ref<platform::Object>>& mArray);
     // Fills `mArray` with the children of `mParent` in order.
-    static void PopulateArray(std::vector<platform::Ref<platform::Object>>& mArray, const platform::Object* mParent);
+    static void PopulateArray(std::vector<platform::Ref<platform::Object>>& mArray,
+                              const platform::Object* mParent);
 
     static platform::Reflect<LevelSelection> reflect();
 

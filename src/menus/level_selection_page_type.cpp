@@ -33,8 +33,9 @@ int32_t LevelSelectionPageType::countLevels(const std::vector<platform::Ref<plat
     return total;
 }
 
-void LevelSelectionPageType::populateArrayWithPages(std::vector<platform::Ref<platform::Object>>& mArray,
-                                                    const std::vector<platform::Ref<platform::Object>>& mPages) {
+void LevelSelectionPageType::populateArrayWithPages(
+    std::vector<platform::Ref<platform::Object>>& mArray,
+    const std::vector<platform::Ref<platform::Object>>& mPages) {
     mArray.clear();
     for (const auto& page : mPages) {
         if (!page) {
@@ -56,7 +57,9 @@ void LevelSelectionPageType::UnlockLevels(const std::vector<platform::Ref<platfo
     }
 }
 
-void LevelSelectionPageType::UnlockLevel() { UnlockLevels(Levels, UnlockedLevels); }
+void LevelSelectionPageType::UnlockLevel() {
+    UnlockLevels(Levels, UnlockedLevels);
+}
 
 void LevelSelectionPageType::setArrayDefault(const std::vector<platform::Ref<platform::Object>>& mArray) {
     for (const auto& entry : mArray) {

@@ -2,6 +2,8 @@
 
 namespace menus {
 
-platform::Reflect<MainMenu> MainMenu::reflect() { return platform::Reflect<MainMenu>("MainMenu"); }
+platform::Reflect<MainMenu> MainMenu::reflect() {
+    return platform::Reflect<MainMenu>("MainMenu");
+}
 
 }  // namespace menus

@@ -69,7 +69,8 @@ platform::Object* firstInReadingOrder(const std::vector<platform::Object*>& cont
 }
 
 // The control among `controls` that lies over `covered` (the element on top, or one of its parents).
-platform::Object* coveringControl(const platform::Object* covered, const std::vector<platform::Object*>& controls) {
+platform::Object* coveringControl(const platform::Object* covered,
+                                  const std::vector<platform::Object*>& controls) {
     if (!covered || !covered->activeInHierarchy()) {
         return nullptr;
     }
@@ -114,8 +115,8 @@ std::vector<platform::Object*> MenuFocus::controlsOf(const FocusScope& scope) {
     return out;
 }
 
-platform::Object* MenuFocus::nearest(const std::vector<platform::Object*>& controls, const platform::Object& from,
-                                     platform::Key arrow) {
+platform::Object* MenuFocus::nearest(const std::vector<platform::Object*>& controls,
+                                     const platform::Object& from, platform::Key arrow) {
     auto start = centreOf(from);
     if (!start) {
         return nullptr;
@@ -187,7 +188,8 @@ void MenuFocus::onLateFrame() {
         return;
     }
     const std::optional<platform::Key> stick = stickArrow(input);
-    for (platform::Key arrow : {platform::Key::Up, platform::Key::Down, platform::Key::Left, platform::Key::Right}) {
+    for (platform::Key arrow :
+         {platform::Key::Up, platform::Key::Down, platform::Key::Left, platform::Key::Right}) {
         bool sideways = arrow == platform::Key::Left || arrow == platform::Key::Right;
         if ((input.released(arrow) || stick == arrow) && !(sideways && top->keepLeftRight)) {
             if (platform::Object* next = nearest(controls, *focused, arrow)) {

@@ -26,8 +26,8 @@ public:
     static std::vector<platform::Object*> controlsOf(const FocusScope& scope);
     // The control nearest to `from` in the direction of an arrow key (screen pixels, y down); null
     // when none lies that way.
-    static platform::Object* nearest(const std::vector<platform::Object*>& controls, const platform::Object& from,
-                                     platform::Key arrow);
+    static platform::Object* nearest(const std::vector<platform::Object*>& controls,
+                                     const platform::Object& from, platform::Key arrow);
 
     static platform::Reflect<MenuFocus> reflect();
 

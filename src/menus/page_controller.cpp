@@ -7,7 +7,8 @@ namespace menus {
 
 namespace {
 
-void listen(const platform::Ref<platform::Object>& holder, PageController* pager, void (PageController::*step)()) {
+void listen(const platform::Ref<platform::Object>& holder, PageController* pager,
+            void (PageController::*step)()) {
     platform::Button* button = holder ? holder->getComponent<platform::Button>() : nullptr;
     if (!button) {
         return;

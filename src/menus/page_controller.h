@@ -15,14 +15,15 @@ public:
     platform::Ref<platform::Object> PreviousButton;      // carries a button
     std::vector<platform::Ref<platform::Object>> pages;  // the children, in order
     int32_t numberOfPages = 0;
-    int32_t selectedPageIndex = 0;                       // the page on show, from 0
+    int32_t selectedPageIndex = 0;  // the page on show, from 0
 
     void nextPage();
     void previousPage();
     // Shows both buttons between the ends, only Next at `min`, only Previous at `max` (which wins).
     void setNavigationButtons(int32_t number, int32_t min, int32_t max);
     // Fills `mArray` with the children of `mParent` and hides them all.
-    static void populateArray(std::vector<platform::Ref<platform::Object>>& mArray, const platform::Object& mParent);
+    static void populateArray(std::vector<platform::Ref<platform::Object>>& mArray,
+                              const platform::Object& mParent);
 
     static platform::Reflect<PageController> reflect();
 

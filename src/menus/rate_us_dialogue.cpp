@@ -14,17 +14,27 @@ void RateUsDialogue::onStart() {
     }
 }
 
-void RateUsDialogue::ShowRateUsDialogue() { setShown(dialogue, true); }
-void RateUsDialogue::HideRateUsDialogue() { setShown(dialogue, false); }
+void RateUsDialogue::ShowRateUsDialogue() {
+    setShown(dialogue, true);
+}
+void RateUsDialogue::HideRateUsDialogue() {
+    setShown(dialogue, false);
+}
 
 void RateUsDialogue::RateUS() {
     platform::openLink(storePageLink);
     platform::prefs().setInt(progress::kRateUs, 1);
 }
 
-void RateUsDialogue::NotNow() { HideRateUsDialogue(); }
-void RateUsDialogue::ShowPrivacyPolicy() { platform::openLink(privacyPolicyLink); }
-void RateUsDialogue::ShowMoreGames() { platform::openLink(developerPageLink); }
+void RateUsDialogue::NotNow() {
+    HideRateUsDialogue();
+}
+void RateUsDialogue::ShowPrivacyPolicy() {
+    platform::openLink(privacyPolicyLink);
+}
+void RateUsDialogue::ShowMoreGames() {
+    platform::openLink(developerPageLink);
+}
 
 platform::Reflect<RateUsDialogue> RateUsDialogue::reflect() {
     return platform::Reflect<RateUsDialogue>("RateUsDialogue")

@@ -41,11 +41,21 @@ void SelectionManager::show(const platform::Ref<platform::Object>& screen) {
     }
 }
 
-void SelectionManager::ShowMainMenu() { show(mainMenu); }
-void SelectionManager::ShowVehicleSelection() { show(vehicleSelection); }
-void SelectionManager::ShowModeSelection() { show(modeSelection); }
-void SelectionManager::ShowWeatherSelection() { show(weatherSelection); }
-void SelectionManager::ShowEnvironmentSelection() { show(environmentSelection); }
+void SelectionManager::ShowMainMenu() {
+    show(mainMenu);
+}
+void SelectionManager::ShowVehicleSelection() {
+    show(vehicleSelection);
+}
+void SelectionManager::ShowModeSelection() {
+    show(modeSelection);
+}
+void SelectionManager::ShowWeatherSelection() {
+    show(weatherSelection);
+}
+void SelectionManager::ShowEnvironmentSelection() {
+    show(environmentSelection);
+}
 
 void SelectionManager::ShowLevelSelection() {
     if (platform::prefs().getString(progress::kPlayMode, kCareerMode) == kFreeMode) {
@@ -66,8 +76,12 @@ void SelectionManager::ShowGamePlay() {
     world().loadScene("Game Play");
 }
 
-void SelectionManager::SelectCareerMode() { platform::prefs().setString(progress::kPlayMode, kCareerMode); }
-void SelectionManager::SelectFreeMode() { platform::prefs().setString(progress::kPlayMode, kFreeMode); }
+void SelectionManager::SelectCareerMode() {
+    platform::prefs().setString(progress::kPlayMode, kCareerMode);
+}
+void SelectionManager::SelectFreeMode() {
+    platform::prefs().setString(progress::kPlayMode, kFreeMode);
+}
 
 platform::Reflect<SelectionManager> SelectionManager::reflect() {
     return platform::Reflect<SelectionManager>("SelectionManager")

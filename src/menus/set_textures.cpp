@@ -16,11 +16,16 @@ void SetTextures::onStart() {
     }
 }
 
-void SetTextures::SetDayMode() { apply(0, dayTextures, dayLight, nightLight); }
-void SetTextures::SetNightMode() { apply(1, nightTextures, nightLight, dayLight); }
+void SetTextures::SetDayMode() {
+    apply(0, dayTextures, dayLight, nightLight);
+}
+void SetTextures::SetNightMode() {
+    apply(1, nightTextures, nightLight, dayLight);
+}
 
 void SetTextures::apply(size_t sky, const std::vector<std::shared_ptr<platform::Texture>>& textures,
-                        const platform::Ref<platform::Object>& on, const platform::Ref<platform::Object>& off) {
+                        const platform::Ref<platform::Object>& on,
+                        const platform::Ref<platform::Object>& off) {
     if (sky < skyBoxes.size() && skyBoxes[sky]) {
         world().system<platform::RenderSystem>().settings.sky = skyBoxes[sky];
     }

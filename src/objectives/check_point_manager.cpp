@@ -5,7 +5,9 @@
 
 namespace objectives {
 
-void CheckPoint::onStart() { checkPointManager = object().getComponentInParent<CheckPointManager>(); }
+void CheckPoint::onStart() {
+    checkPointManager = object().getComponentInParent<CheckPointManager>();
+}
 
 void CheckPoint::onTriggerEnter(platform::Collider& other) {
     if (other.object().compareTag("Car") && checkPointManager) {
@@ -42,7 +44,8 @@ void CheckPointManager::UpdateUI() {
 }
 
 platform::Reflect<CheckPoint> CheckPoint::reflect() {
-    return platform::Reflect<CheckPoint>("CheckPoint").field("checkPointManager", &CheckPoint::checkPointManager);
+    return platform::Reflect<CheckPoint>("CheckPoint")
+        .field("checkPointManager", &CheckPoint::checkPointManager);
 }
 
 platform::Reflect<CheckPointManager> CheckPointManager::reflect() {

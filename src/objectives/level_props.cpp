@@ -7,11 +7,15 @@
 namespace objectives {
 namespace {
 
-bool isBody(platform::Collider& other) { return other.object().compareTag("Body Collider"); }
+bool isBody(platform::Collider& other) {
+    return other.object().compareTag("Body Collider");
+}
 
 }  // namespace
 
-void Barrier::onStart() { animation = getComponent<platform::Animation>(); }
+void Barrier::onStart() {
+    animation = getComponent<platform::Animation>();
+}
 
 void Barrier::onTriggerEnter(platform::Collider& other) {
     if (isBody(other)) {
@@ -68,8 +72,8 @@ void AnimationDelay::playAnimation() {
         return;
     }
     if (!animation || !animation->Play(animationClip->name)) {
-        platform::log::warn("objectives", "\"" + object().name() + "\" cannot play clip \"" + animationClip->name +
-                                              "\": its animation does not hold it");
+        platform::log::warn("objectives", "\"" + object().name() + "\" cannot play clip \"" +
+                                              animationClip->name + "\": its animation does not hold it");
     }
 }
 

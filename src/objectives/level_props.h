@@ -67,7 +67,7 @@ protected:
 // Plays a clip on its object's animation after a delay of game time.
 class AnimationDelay final : public platform::Behaviour {
 public:
-    platform::Ref<platform::Animation> animation;          // taken from this object before the first frame
+    platform::Ref<platform::Animation> animation;            // taken from this object before the first frame
     std::shared_ptr<platform::AnimationClip> animationClip;  // may be empty: then nothing plays
     float delay = 0;                                         // s before it plays
 

@@ -7,7 +7,9 @@
 namespace objectives {
 namespace {
 
-bool isCar(platform::Collider& other) { return other.object().compareTag("Car"); }
+bool isCar(platform::Collider& other) {
+    return other.object().compareTag("Car");
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ void Collectable::onTriggerEnter(platform::Collider& other) {
     object().setActive(false);
 }
 
-void ResetPoint::onStart() { resetManager = object().getComponentInParent<ResetManager>(); }
+void ResetPoint::onStart() {
+    resetManager = object().getComponentInParent<ResetManager>();
+}
 
 void ResetPoint::onTriggerEnter(platform::Collider& other) {
     if (isCar(other) && resetManager) {

@@ -6,7 +6,9 @@
 namespace objectives {
 namespace {
 
-bool isCar(platform::Collider& other) { return other.object().compareTag("Car"); }
+bool isCar(platform::Collider& other) {
+    return other.object().compareTag("Car");
+}
 
 void setActive(const platform::Ref<platform::Object>& o, bool active) {
     if (o) {

@@ -4,10 +4,13 @@
 
 namespace objectives {
 
-void TaskManager::AddTask(Task* task) { tasks.emplace_back(task); }
+void TaskManager::AddTask(Task* task) {
+    tasks.emplace_back(task);
+}
 
 void TaskManager::RemoveTask(Task* task) {
-    auto it = std::find_if(tasks.begin(), tasks.end(), [task](const platform::Ref<Task>& t) { return t.get() == task; });
+    auto it = std::find_if(tasks.begin(), tasks.end(),
+                           [task](const platform::Ref<Task>& t) { return t.get() == task; });
     if (it != tasks.end()) {
         tasks.erase(it);
     }

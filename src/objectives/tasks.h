@@ -13,8 +13,8 @@ class TaskManager;
 // One task of a level's task list; the scene's events tick it off.
 class Task final : public platform::Behaviour {
 public:
-    std::string taskName;                  // shown on the HUD
-    bool taskIsDone = false;               // stays set once done
+    std::string taskName;                    // shown on the HUD
+    bool taskIsDone = false;                 // stays set once done
     platform::Ref<TaskManager> taskManager;  // the list it belongs to; kept for the scene
 
     void TaskIsDone() { taskIsDone = true; }

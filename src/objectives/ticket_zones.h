@@ -31,8 +31,8 @@ std::string signalTicket(const std::string& playerName);
 // A speed-limit zone; it marks the road and takes no action.
 class SpeedLimitArea final : public platform::Behaviour {
 public:
-    platform::Ref<session::LevelSession> gameManager;                // kept for the scene; unused
-    platform::Ref<dialogue::DialogueManager> speedTicketDialogue;   // kept for the scene; unused
+    platform::Ref<session::LevelSession> gameManager;              // kept for the scene; unused
+    platform::Ref<dialogue::DialogueManager> speedTicketDialogue;  // kept for the scene; unused
 
     static platform::Reflect<SpeedLimitArea> reflect();
 };

@@ -9,10 +9,10 @@
 namespace progress {
 
 // What the menus hand the level.
-inline constexpr const char* kLevel = "Level";                    // int: the level to play, from 1
-inline constexpr const char* kUnlockedLevels = "UnlockedLevels";  // int: levels 1 to this are open
-inline constexpr const char* kVehicle = "Vehicle";                // int: the chosen vehicle, from 1
-inline constexpr const char* kPlayMode = "PlayMode";              // string: kCareerMode or free mode
+inline constexpr const char* kLevel = "Level";                          // int: the level to play, from 1
+inline constexpr const char* kUnlockedLevels = "UnlockedLevels";        // int: levels 1 to this are open
+inline constexpr const char* kVehicle = "Vehicle";                      // int: the chosen vehicle, from 1
+inline constexpr const char* kPlayMode = "PlayMode";                    // string: kCareerMode or free mode
 inline constexpr const char* kSelectedModeIndex = "SelectedModeIndex";  // int 1..4 of the mode screen
 inline constexpr const char* kEnvironmentMode = "EnvironmentMode";      // string: "Desert", "City", ...
 inline constexpr const char* kWeatherMode = "WeatherMode";              // string: "Day", "Night", "Rain"
@@ -31,10 +31,10 @@ inline constexpr const char* kControllerType = "ControllerType";  // int: 0 butt
 inline constexpr const char* kQualityLevel = "QualityLevel";      // string: "Low", "Medium", "High"
 inline constexpr const char* kQuality = "Quality";                // int: the quality switch, 1 on
 inline constexpr const char* kShowSettingDialogue = "ShowSettingDialogue";  // int: 1 once closed
-inline constexpr const char* kSound = "Sound";                    // int: 1 on
-inline constexpr const char* kMusic = "Music";                    // int: not 0 on
-inline constexpr const char* kTiltLevel = "TiltLevel";            // string "x y z" in g: level tilt
-inline constexpr const char* kTiltSensitivity = "TiltSensitivity";  // int: percent
+inline constexpr const char* kSound = "Sound";                              // int: 1 on
+inline constexpr const char* kMusic = "Music";                              // int: not 0 on
+inline constexpr const char* kTiltLevel = "TiltLevel";                      // string "x y z" in g: level tilt
+inline constexpr const char* kTiltSensitivity = "TiltSensitivity";          // int: percent
 // The engine's own quality level (0..3), which it keeps across launches.
 inline constexpr const char* kEngineQualityLevel = platform::QualitySettings::kStoredKey;
 

@@ -17,7 +17,7 @@ public:
     platform::Ref<platform::Object> Star2;
     platform::Ref<platform::Object> Star3;
     platform::Ref<platform::AudioSource> StarSound;  // played once per star
-    float animationSpeed = 0.3f;  // s: one star's growth, and the stagger between stars
+    float animationSpeed = 0.3f;                     // s: one star's growth, and the stagger between stars
 
     void ShowStars(int32_t mValue);
     void PlaySound();

@@ -24,8 +24,8 @@ using platform::math::truncToInt;
 
 // "Level 3 Complete": the number of the level played and the outcome.
 void sendEndEvent(const char* outcome) {
-    platform::analytics().customEvent("Level " + std::to_string(gameplay::GameManager::Instance()->levelNo) + " " +
-                                      outcome);
+    platform::analytics().customEvent("Level " + std::to_string(gameplay::GameManager::Instance()->levelNo) +
+                                      " " + outcome);
 }
 
 void setShown(const platform::Ref<platform::Object>& o, bool shown) {
@@ -142,9 +142,10 @@ void LevelCompleteDialogue::CalculatePoints(LevelManager* levelManager) {
     // early never pays more than finishing.
     coins = economy->TempEarning;
     earning = saturatingAdd(levelManager->earning, coins);
-    bonus = levelManager->levelStatus == LevelManager::Fail || levelManager->levelStatus == LevelManager::TimeUp
-                ? 0
-                : std::max(truncToInt(gm->remaningTime), 0);
+    bonus =
+        levelManager->levelStatus == LevelManager::Fail || levelManager->levelStatus == LevelManager::TimeUp
+            ? 0
+            : std::max(truncToInt(gm->remaningTime), 0);
     total = saturatingAdd(earning, bonus);
     economy->AddEarning(total);
 }
@@ -238,7 +239,9 @@ void LevelComplete::ShowStars() {
     }
 }
 
-void LevelComplete::ShowBgEffect() { show(effects); }
+void LevelComplete::ShowBgEffect() {
+    show(effects);
+}
 
 void LevelFail::onStart() {
     play(levelFailedSound);

@@ -43,11 +43,11 @@ public:
     platform::Ref<platform::Label> totalText;
     std::string levelTitleString;  // the title for the outcome
     int32_t stars = 0;
-    int32_t spendTime = 0;  // whole seconds spent
-    int32_t earning = 0;    // the level's earning
-    int32_t coins = 0;      // coins picked up in the level, included in `earning`
-    int32_t bonus = 0;      // whole seconds left on a completed level, else 0
-    int32_t total = 0;      // earning + bonus, the amount credited
+    int32_t spendTime = 0;                          // whole seconds spent
+    int32_t earning = 0;                            // the level's earning
+    int32_t coins = 0;                              // coins picked up in the level, included in `earning`
+    int32_t bonus = 0;                              // whole seconds left on a completed level, else 0
+    int32_t total = 0;                              // earning + bonus, the amount credited
     platform::Ref<platform::Label> coinsText;       // shows `coins`; may be empty
     platform::Ref<StarsFX> starsEffects;            // the stars' effects; may be empty
     platform::Ref<GameOverStars> gameOverStars;     // the growing stars; may be empty

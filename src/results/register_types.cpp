@@ -1,7 +1,7 @@
 #include "results/register_types.h"
 
-#include "results/level_complete_dialogue.h"
 #include "results/game_over_stars.h"
+#include "results/level_complete_dialogue.h"
 #include "results/stars_fx.h"
 
 namespace results {

@@ -15,7 +15,8 @@ void KeyboardControls::onFrame() {
     // handbrake while driving).
     bool padBack = in.pressed(platform::Key::Back);
     bool reset = in.pressed(platform::Key::R);
-    if ((!back && !padBack && !reset) || !gameManager || world().system<platform::SdkRuntime>().adOnScreen()) {
+    if ((!back && !padBack && !reset) || !gameManager ||
+        world().system<platform::SdkRuntime>().adOnScreen()) {
         return;
     }
     if (padBack && !back) {

@@ -18,7 +18,9 @@
 namespace settings {
 namespace {
 
-bool on(const platform::Ref<platform::Toggle>& t) { return t && t->isOn(); }
+bool on(const platform::Ref<platform::Toggle>& t) {
+    return t && t->isOn();
+}
 
 void turnOn(const platform::Ref<platform::Toggle>& t) {
     if (t) {
@@ -41,7 +43,8 @@ void storeQuality(const char* key, platform::Prefs::Value value, std::int32_t le
 
 void SettingDialogue::onStart() {
     platform::Prefs& prefs = platform::prefs();
-    if (showOnFirstRun && prefs.getString(progress::kControls, "").empty() && prefs.getInt(progress::kShowSettingDialogue, 0) == 0) {
+    if (showOnFirstRun && prefs.getString(progress::kControls, "").empty() &&
+        prefs.getInt(progress::kShowSettingDialogue, 0) == 0) {
         ShowDialogue();
     }
     if (soundButton) {
@@ -57,7 +60,9 @@ void SettingDialogue::onStart() {
     }
 }
 
-bool SettingDialogue::isShown() const { return dialogue && dialogue->activeInHierarchy(); }
+bool SettingDialogue::isShown() const {
+    return dialogue && dialogue->activeInHierarchy();
+}
 
 void SettingDialogue::ShowDialogue() {
     if (dialogue) {
@@ -196,7 +201,8 @@ void SettingDialogue::CalibrateTilt() {
 }
 
 void SettingDialogue::SetSensitivity(float percent) {
-    int32_t whole = std::isfinite(percent) ? platform::math::roundToInt(percent) : TiltSettings::kDefaultSensitivity;
+    int32_t whole =
+        std::isfinite(percent) ? platform::math::roundToInt(percent) : TiltSettings::kDefaultSensitivity;
     TiltSettings::storeSensitivity(whole);
     TiltSettings::applyToVehicles(world());
     showSensitivity(TiltSettings::storedSensitivity());

@@ -23,17 +23,17 @@ class Sounds;
 // run; the control scheme is stored when it closes, the other choices at once.
 class SettingDialogue final : public platform::Behaviour {
 public:
-    platform::Ref<platform::Object> dialogue;         // the dialogue panel
-    platform::Ref<platform::Toggle> Tilt;             // control scheme: tilt
-    platform::Ref<platform::Toggle> Buttons;          // control scheme: buttons
-    platform::Ref<platform::Toggle> Steering;         // control scheme: steering wheel
-    platform::Ref<platform::Toggle> lowQuality;       // quality low
-    platform::Ref<platform::Toggle> mediumQuality;    // quality medium
-    platform::Ref<platform::Toggle> highQuality;      // quality high
-    platform::Ref<widgets::iButton> soundButton;      // the sound switch
-    platform::Ref<Sounds> sounds;                     // applies a sound change at once
-    platform::Ref<platform::Button> sButton;          // the button on `soundButton`'s object, found at start
-    bool showOnFirstRun = true;                       // opens by itself on the very first run
+    platform::Ref<platform::Object> dialogue;       // the dialogue panel
+    platform::Ref<platform::Toggle> Tilt;           // control scheme: tilt
+    platform::Ref<platform::Toggle> Buttons;        // control scheme: buttons
+    platform::Ref<platform::Toggle> Steering;       // control scheme: steering wheel
+    platform::Ref<platform::Toggle> lowQuality;     // quality low
+    platform::Ref<platform::Toggle> mediumQuality;  // quality medium
+    platform::Ref<platform::Toggle> highQuality;    // quality high
+    platform::Ref<widgets::iButton> soundButton;    // the sound switch
+    platform::Ref<Sounds> sounds;                   // applies a sound change at once
+    platform::Ref<platform::Button> sButton;        // the button on `soundButton`'s object, found at start
+    bool showOnFirstRun = true;                     // opens by itself on the very first run
     platform::Ref<platform::Slider> sensitivitySlider;  // tilt sensitivity in percent; may be empty
     platform::Ref<platform::Label> sensitivityText;     // the slider's value; may be empty
     platform::Ref<platform::Label> calibrationText;     // what the calibration says; may be empty

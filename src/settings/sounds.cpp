@@ -7,7 +7,9 @@
 
 namespace settings {
 
-void Sounds::onStart() { SetAudioListener(); }
+void Sounds::onStart() {
+    SetAudioListener();
+}
 
 void Sounds::SetAudioListener() {
     bool on = platform::prefs().getInt(progress::kSound, 0) == 1;

@@ -53,17 +53,19 @@ bool TiltSettings::storeLevel(platform::Vec3 reading) {
         platform::log::warn("settings", "tilt not calibrated: the device's reading is not usable");
         return false;
     }
-    platform::prefs().setString(progress::kTiltLevel, number(reading.x) + " " + number(reading.y) + " " + number(reading.z));
+    platform::prefs().setString(progress::kTiltLevel,
+                                number(reading.x) + " " + number(reading.y) + " " + number(reading.z));
     return true;
 }
 
 int32_t TiltSettings::storedSensitivity() {
-    return std::clamp(platform::prefs().getInt(progress::kTiltSensitivity, kDefaultSensitivity), kMinSensitivity,
-                      kMaxSensitivity);
+    return std::clamp(platform::prefs().getInt(progress::kTiltSensitivity, kDefaultSensitivity),
+                      kMinSensitivity, kMaxSensitivity);
 }
 
 void TiltSettings::storeSensitivity(int32_t percent) {
-    platform::prefs().setInt(progress::kTiltSensitivity, std::clamp(percent, kMinSensitivity, kMaxSensitivity));
+    platform::prefs().setInt(progress::kTiltSensitivity,
+                             std::clamp(percent, kMinSensitivity, kMaxSensitivity));
 }
 
 void TiltSettings::applyTo(platform::vehicle::VehicleInput& input) {

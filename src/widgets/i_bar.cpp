@@ -12,7 +12,9 @@ namespace widgets {
 namespace {
 
 // NaN compares false with everything, so it is tested on its own.
-bool acceptable(float value) { return !std::isnan(value) && !(value > 100); }
+bool acceptable(float value) {
+    return !std::isnan(value) && !(value > 100);
+}
 
 }  // namespace
 

@@ -14,15 +14,22 @@ namespace widgets {
 // value.
 class iBar final : public platform::Behaviour {
 public:
-    enum BarType : int32_t { Single = 0, Doubble = 1, SingleWithText = 2, DoubbleWithText = 3, Text = 4, PointBar = 5 };
+    enum BarType : int32_t {
+        Single = 0,
+        Doubble = 1,
+        SingleWithText = 2,
+        DoubbleWithText = 3,
+        Text = 4,
+        PointBar = 5
+    };
 
     BarType Bars = Single;
-    platform::Ref<platform::Object> currentBar;       // its horizontal scale shows the current value
-    platform::Ref<platform::Object> maxBar;           // its horizontal scale shows the maximum (double types)
+    platform::Ref<platform::Object> currentBar;  // its horizontal scale shows the current value
+    platform::Ref<platform::Object> maxBar;      // its horizontal scale shows the maximum (double types)
     platform::Ref<platform::Label> barPercentageText;  // the current value as a percentage (text types)
-    float BarSpeed = 1;                               // seconds a bar takes to reach a new length
-    float currentValue = 0;                           // percent
-    float maxValue = 0;                               // percent
+    float BarSpeed = 1;                                // seconds a bar takes to reach a new length
+    float currentValue = 0;                            // percent
+    float maxValue = 0;                                // percent
 
     float CurrentValue() const { return currentValue; }
     // A value above 100 (or not a number) is dropped: the value and the picture stay as they were.

@@ -21,12 +21,14 @@ void iCountAnimation::GetNumber() {
     if (!text) {
         return;
     }
-    std::optional<double> number = platform::format::parseNumber(text->text, platform::format::invariantLocale());
+    std::optional<double> number =
+        platform::format::parseNumber(text->text, platform::format::invariantLocale());
     if (!number) {
         return;
     }
     // A number past the float range counts to the largest float instead of to infinity.
-    originalValue = static_cast<float>(std::clamp(*number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    originalValue =
+        static_cast<float>(std::clamp(*number, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
     text->text = "0";
 }
 

@@ -19,12 +19,12 @@ public:
     static constexpr float kCountSpeed = 1000;  // units of value per second
     static constexpr float kFinishWithin = 0.05f;
 
-    platform::Ref<platform::Label> text;  // the label on this object, found at creation
-    std::string originalText;             // the label's text at creation
-    float originalValue = 0;              // the number to count to
-    float targetValue = 0;                // the number shown now
-    bool actNow = false;                  // counting has been started
-    bool endedAnimation = false;          // counting has finished
+    platform::Ref<platform::Label> text;                       // the label on this object, found at creation
+    std::string originalText;                                  // the label's text at creation
+    float originalValue = 0;                                   // the number to count to
+    float targetValue = 0;                                     // the number shown now
+    bool actNow = false;                                       // counting has been started
+    bool endedAnimation = false;                               // counting has finished
     platform::Ref<platform::AudioSource> countingAudioSource;  // ticks while counting
 
     // Reads the label's number (invariant: "." for decimals, "," for groups, a sign in front or

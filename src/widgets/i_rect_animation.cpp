@@ -56,7 +56,9 @@ void iRectAnimation::SetOffset() {
     }
 }
 
-void iRectAnimation::Animate() { actNow = true; }
+void iRectAnimation::Animate() {
+    actNow = true;
+}
 
 void iRectAnimation::onFrame() {
     if (!actNow || endedAnimation || !getRect) {
@@ -68,8 +70,8 @@ void iRectAnimation::onFrame() {
     if (slidingAudioSource && playSound && !slidingAudioSource->isPlaying()) {
         slidingAudioSource->Play();
     }
-    getRect->anchoredPosition =
-        moveTowards(getRect->anchoredPosition, originalPosition, kSlideSpeed * world().time().unscaledDeltaTime);
+    getRect->anchoredPosition = moveTowards(getRect->anchoredPosition, originalPosition,
+                                            kSlideSpeed * world().time().unscaledDeltaTime);
     if ((getRect->anchoredPosition - originalPosition).length() < kArriveWithin) {
         arrive();
     }

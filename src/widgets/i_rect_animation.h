@@ -26,8 +26,8 @@ public:
     static constexpr float kEdgeStartY = 500;
 
     SlideFrom slideFrom = Left;
-    bool actWhenEnabled = false;  // start over each time the element is enabled
-    bool playSound = false;       // play `slidingAudioSource` while sliding
+    bool actWhenEnabled = false;                     // start over each time the element is enabled
+    bool playSound = false;                          // play `slidingAudioSource` while sliding
     platform::Ref<platform::RectTransform> getRect;  // the element's rectangle, found at creation
     platform::Vec2 originalPosition;                 // the anchored position at creation: where it rests
     bool actNow = false;                             // sliding has been started

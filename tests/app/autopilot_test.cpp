@@ -1,6 +1,7 @@
+#include "app/autopilot.h"
+
 #include <gtest/gtest.h>
 
-#include "app/autopilot.h"
 #include "gameplay/driving_line.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
@@ -19,17 +20,18 @@ TEST(AutopilotMath, SteersByTheFlatHeadingError) {
         float steer;
     } cases[] = {
         {{0, 0, 1}, {0, 0, 10}, 0},
-        {{0, 0, 1}, {10, 0, 10}, 1},            // 45° right: full lock
-        {{0, 0, 1}, {-10, 5, 10}, -1},          // left, height ignored
+        {{0, 0, 1}, {10, 0, 10}, 1},                                // 45° right: full lock
+        {{0, 0, 1}, {-10, 5, 10}, -1},                              // left, height ignored
         {{0, 0, 1}, {std::tan(11 * kDegToRad) * 10, 0, 10}, 0.5f},  // half of the 22° lock
-        {{1, 0, 0}, {10, 0, -1.9438f}, 0.5f},   // heading east, target a little to the south: right
-        {{0, 0, 1}, {0, 0, -10}, 1},            // behind: turn (the wrap-around picks a side)
-        {{0, 1, 0}, {0, 0, 10}, 0},             // pointing straight up: no heading, no steering
+        {{1, 0, 0}, {10, 0, -1.9438f}, 0.5f},  // heading east, target a little to the south: right
+        {{0, 0, 1}, {0, 0, -10}, 1},           // behind: turn (the wrap-around picks a side)
+        {{0, 1, 0}, {0, 0, 10}, 0},            // pointing straight up: no heading, no steering
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "forward " << c.forward.x << "," << c.forward.z << " target " << c.target.x
-                                        << "," << c.target.z);
-        EXPECT_NEAR(std::abs(app::steerTowards({0, 0, 0}, c.forward, c.target, 22)), std::abs(c.steer), 0.01f);
+        SCOPED_TRACE(testing::Message() << "forward " << c.forward.x << "," << c.forward.z << " target "
+                                        << c.target.x << "," << c.target.z);
+        EXPECT_NEAR(std::abs(app::steerTowards({0, 0, 0}, c.forward, c.target, 22)), std::abs(c.steer),
+                    0.01f);
         if (c.steer != 0 && c.target.z >= 0) {
             EXPECT_EQ(app::steerTowards({0, 0, 0}, c.forward, c.target, 22) > 0, c.steer > 0);
         }
@@ -41,8 +43,8 @@ TEST(AutopilotMath, PedalsHoldTheSpeedWithoutReversing) {
         float speed, target;
         bool throttle, brake;
     } cases[] = {
-        {0, 60, true, false},  {58, 60, true, false},  {59.5f, 60, false, false}, {64, 60, false, false},
-        {70, 60, false, true}, {12, 0, false, true},   {5, 0, false, false},
+        {0, 60, true, false},  {58, 60, true, false}, {59.5f, 60, false, false}, {64, 60, false, false},
+        {70, 60, false, true}, {12, 0, false, true},  {5, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " km/h for " << c.target);
@@ -71,7 +73,8 @@ TEST(Autopilot, DrivesTheVehicleAlongTheLevelsLineThroughTheControls) {
     level->addComponent<objectives::ResetManager>();
     auto* line = level->addComponent<gameplay::DrivingLine>();
     line->cruiseSpeedKmh = 60;
-    line->points = {{{0, 0, 0}, 0, false}, {{0, 0, 60}, 35, false}, {{40, 0, 70}, 0, false}, {{80, 0, 70}, 0, false}};
+    line->points = {
+        {{0, 0, 0}, 0, false}, {{0, 0, 60}, 35, false}, {{40, 0, 70}, 0, false}, {{80, 0, 70}, 0, false}};
     Object* gmObject = ctx.world.createObject("GameManager");
     gmObject->setActive(false);
     auto* gm = gmObject->addComponent<gameplay::GameManager>();

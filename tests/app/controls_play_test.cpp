@@ -20,10 +20,14 @@ struct Flat {
 // The level's controls played through the real binary, headless, in a data folder of their own.
 class ControlsPlay : public ::testing::Test {
 protected:
-    static std::string script(const std::string& name) { return std::string(NY_FIXTURES) + "/../app/scripts/" + name; }
+    static std::string script(const std::string& name) {
+        return std::string(NY_FIXTURES) + "/../app/scripts/" + name;
+    }
 
-    nytest::RunResult play(const std::string& name, const std::string& scene = "Game Play", bool autopilot = false) {
-        std::vector<std::string> args{"--data-dir", data.str(), "--headless", "--scene", scene, "--script", script(name)};
+    nytest::RunResult play(const std::string& name, const std::string& scene = "Game Play",
+                           bool autopilot = false) {
+        std::vector<std::string> args{"--data-dir", data.str(), "--headless", "--scene",
+                                      scene,        "--script", script(name)};
         if (autopilot) {
             args.push_back("--autopilot");
         }
@@ -113,7 +117,8 @@ TEST_F(ControlsPlay, TheTiltSetSteersByTheCalibratedStandInTilt) {
     auto [start, straightEnd] = run(play("tilt_calibrated.txt"));
     Flat ahead{straightEnd.x - start.x, straightEnd.z - start.z};
     ASSERT_GT(std::hypot(ahead.x, ahead.z), 5);
-    EXPECT_NEAR(rightOf(ahead, start, straightEnd), 0, 0.05) << "without the tilt scheme the tilt does nothing";
+    EXPECT_NEAR(rightOf(ahead, start, straightEnd), 0, 0.05)
+        << "without the tilt scheme the tilt does nothing";
 
     store("Controls", "Tilt");
     auto r = play("tilt_calibrated.txt");
@@ -138,7 +143,8 @@ TEST_F(ControlsPlay, RPutsTheVehicleBackOnTheLastResetPoint) {
     Flat before = vehicleAt(d[0]);
     Flat after = vehicleAt(d[1]);
     std::vector<Flat> points;
-    for (int n = 1; const json* p = byPath(d[1]["objects"], "Level 1/Reset Point " + std::to_string(n)); ++n) {
+    for (int n = 1; const json* p = byPath(d[1]["objects"], "Level 1/Reset Point " + std::to_string(n));
+         ++n) {
         points.push_back({(*p)["position"][0].get<double>(), (*p)["position"][2].get<double>()});
     }
     ASSERT_GE(points.size(), 2u);

@@ -57,7 +57,8 @@ TEST(DataFolderLock, WhileAGameRunsWritersAreRefusedAndReadersWork) {
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "300"}).status, 0);
     // The menu writes the save file at its first start.
-    ASSERT_EQ(runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--frames", "3"}).status, 0);
+    ASSERT_EQ(
+        runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--frames", "3"}).status, 0);
     RunningGame game(data);
     ASSERT_EQ(nytest::readAll(data / ".lock"), std::to_string(game.pid()) + "\n")
         << "the game did not take the folder";

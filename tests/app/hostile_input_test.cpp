@@ -13,7 +13,9 @@ using nytest::TempDir;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 TEST(HostileInput, BadArgumentsAreRefusedWithWhatWasExpected) {
     TempDir data;
@@ -23,16 +25,24 @@ TEST(HostileInput, BadArgumentsAreRefusedWithWhatWasExpected) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--headless", "--data-dir", data.str(), "--dt", "1e-300", "--frames", "1"}, "--dt expects seconds from 0.000001 to 1"},
-        {{"--headless", "--data-dir", data.str(), "--dt", "1e-46", "--frames", "1"}, "--dt expects seconds from 0.000001 to 1"},
-        {{"--headless", "--data-dir", data.str(), "--script", hugeWait}, "wait.txt: line 1: expected at most 1000000 seconds"},
-        {{"--headless", "--data-dir", data.str(), "--script", data.str() + "/scripts"}, "--script expects a script file, found the folder"},
-        {{"--headless", "--data-dir", data.str(), "--screenshot", data.str() + "/shot.png"}, "--screenshot needs a window"},
-        {{"--data-dir", data.str(), "check-assets", "everything"}, "check-assets takes no arguments, found \"everything\""},
-        {{"--data-dir", data.str(), "validate-levels", "--", "--frames"}, "validate-levels takes no arguments, found \"--frames\""},
+        {{"--headless", "--data-dir", data.str(), "--dt", "1e-300", "--frames", "1"},
+         "--dt expects seconds from 0.000001 to 1"},
+        {{"--headless", "--data-dir", data.str(), "--dt", "1e-46", "--frames", "1"},
+         "--dt expects seconds from 0.000001 to 1"},
+        {{"--headless", "--data-dir", data.str(), "--script", hugeWait},
+         "wait.txt: line 1: expected at most 1000000 seconds"},
+        {{"--headless", "--data-dir", data.str(), "--script", data.str() + "/scripts"},
+         "--script expects a script file, found the folder"},
+        {{"--headless", "--data-dir", data.str(), "--screenshot", data.str() + "/shot.png"},
+         "--screenshot needs a window"},
+        {{"--data-dir", data.str(), "check-assets", "everything"},
+         "check-assets takes no arguments, found \"everything\""},
+        {{"--data-dir", data.str(), "validate-levels", "--", "--frames"},
+         "validate-levels takes no arguments, found \"--frames\""},
         {{"--data-dir", data.str(), "check-assets", "--teleport"}, "unknown option \"--teleport\""},
         {{"--data-dir", data.str(), "prefs", "set", "", "int", "1"}, "expected a key, found an empty one"},
-        {{"--data-dir", data.str(), "prefs", "set", "Ca\nsh", "int", "1"}, "expected a key without control characters"},
+        {{"--data-dir", data.str(), "prefs", "set", "Ca\nsh", "int", "1"},
+         "expected a key without control characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -54,8 +64,11 @@ TEST(HostileInput, OptionsAfterTheCommandAreUsed) {
     EXPECT_TRUE(contains(checked.out, "scenes/Broken.json at /objects/0")) << checked.out;
 
     EXPECT_EQ(runGame({"prefs", "set", "Name", "string", "--data-dir", data.str()}).status, 0);
-    EXPECT_EQ(runGame({"prefs", "get", "Name", "--data-dir", data.str()}).out, "\n") << "the option is no part of the value";
-    EXPECT_EQ(runGame({"prefs", "--data-dir", data.str(), "set", "Name", "string", "--", "--fast", "one"}).status, 0);
+    EXPECT_EQ(runGame({"prefs", "get", "Name", "--data-dir", data.str()}).out, "\n")
+        << "the option is no part of the value";
+    EXPECT_EQ(
+        runGame({"prefs", "--data-dir", data.str(), "set", "Name", "string", "--", "--fast", "one"}).status,
+        0);
     EXPECT_EQ(runGame({"prefs", "get", "Name", "--data-dir", data.str()}).out, "--fast one\n");
     EXPECT_EQ(runGame({"prefs", "set", "Cash", "int", "-5", "--data-dir", data.str()}).status, 0);
     EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "-5\n");
@@ -68,7 +81,8 @@ TEST(HostileInput, CheckAssetsReportsWhatTheGameWouldRefuse) {
     assets.write("scenes/Sky.json", R"({"scene": "Sky", "settings": {"sky": "/etc/passwd"}, "objects": []})");
     auto sky = runGame({"--data-dir", data.str(), "--assets", assets.str(), "check-assets"});
     EXPECT_EQ(sky.status, 1) << sky.err;
-    EXPECT_TRUE(contains(sky.out, "scenes/Sky.json at /settings/sky: the material \"/etc/passwd\" cannot be loaded"))
+    EXPECT_TRUE(
+        contains(sky.out, "scenes/Sky.json at /settings/sky: the material \"/etc/passwd\" cannot be loaded"))
         << sky.out;
 
     TempDir empty;
@@ -159,7 +173,8 @@ TEST(HostileInput, AFullDiskIsAnErrorAndHidesNoStoredValue) {
     EXPECT_EQ(get.out, "500\n");
     // The game shows the stored cash on a full disk too.
     std::string script = data.write("cash.txt", "wait 2 frames\nexpect-pref Cash 500\nquit\n");
-    auto game = runOnAFullDisk({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    auto game =
+        runOnAFullDisk({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
     EXPECT_EQ(game.status, 0) << game.err;
     EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "500\n");
 }
@@ -169,8 +184,10 @@ TEST(HostileInput, AFullDiskIsAnErrorAndHidesNoStoredValue) {
 TEST(HostileInput, APurchaseOnAFullDiskIsNotMadeAndTheGarageSaysSo) {
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "20000"}).status, 0);
-    ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "ShowSettingDialogue", "int", "1"}).status, 0);
-    ASSERT_EQ(runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--frames", "3"}).status, 0);
+    ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "ShowSettingDialogue", "int", "1"}).status,
+              0);
+    ASSERT_EQ(
+        runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--frames", "3"}).status, 0);
     const std::string before = runGame({"--data-dir", data.str(), "save", "dump"}).out;
     ASSERT_NE(before.find("\"VehicleLocked\":true"), std::string::npos) << before;
 
@@ -191,7 +208,8 @@ TEST(HostileInput, APurchaseOnAFullDiskIsNotMadeAndTheGarageSaysSo) {
                                     "wait 2 frames\n"
                                     "expect-active \"MenuCanvas/Garage/Not Saved\" false\n"
                                     "quit\n");
-    auto buy = runOnAFullDisk({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
+    auto buy =
+        runOnAFullDisk({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script});
     EXPECT_EQ(buy.status, 0) << buy.err;
     EXPECT_EQ(runGame({"--data-dir", data.str(), "prefs", "get", "Cash"}).out, "20000\n");
     EXPECT_EQ(runGame({"--data-dir", data.str(), "save", "dump"}).out, before);

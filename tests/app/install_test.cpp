@@ -25,16 +25,19 @@ TEST(Install, TheInstalledGameRunsFromAnywhereWithItsOwnAssets) {
     EXPECT_NE(entry.find("Exec=nitroyard\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Icon=nitroyard\n"), std::string::npos) << entry;
     if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
-        std::string validate = "desktop-file-validate '" + (prefix / "share/applications/nitroyard.desktop").string() + "'";
+        std::string validate =
+            "desktop-file-validate '" + (prefix / "share/applications/nitroyard.desktop").string() + "'";
         EXPECT_EQ(std::system(validate.c_str()), 0);
     }
 
     // From the root folder, so nothing relative to the working folder or the source tree is found.
     std::string emulator = NY_EMULATOR;
     std::string run = "cd / && " + (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + binary.string() +
-                      "' --data-dir '" + data.str() + "' check-assets > '" + (data / "out").string() + "' 2>&1";
+                      "' --data-dir '" + data.str() + "' check-assets > '" + (data / "out").string() +
+                      "' 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << nytest::readAll(data / "out");
-    EXPECT_NE(nytest::readAll(data / "out").find("every scene, prefab and asset file under " + assets.string() + " loads"),
+    EXPECT_NE(nytest::readAll(data / "out")
+                  .find("every scene, prefab and asset file under " + assets.string() + " loads"),
               std::string::npos)
         << nytest::readAll(data / "out");
 }

@@ -12,7 +12,9 @@ void setControlsOnce(TempDir& data) {
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Controls", "string", "Buttons"}).status, 0);
 }
 
-std::string script(const std::string& name) { return std::string(NY_FIXTURES) + "/../app/scripts/" + name; }
+std::string script(const std::string& name) {
+    return std::string(NY_FIXTURES) + "/../app/scripts/" + name;
+}
 
 // Both walks end in a started level: by the pointer from a fresh game (whose settings open by
 // themselves first) and back home, and by the keyboard alone.
@@ -27,7 +29,8 @@ TEST(Menu, ClicksOrKeysAloneLeadFromTheMainMenuToALevel) {
         if (c.controlsSet) {
             setControlsOnce(data);
         }
-        auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script(c.script)});
+        auto r = runGame(
+            {"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", script(c.script)});
         EXPECT_EQ(r.status, 0) << r.err;
     }
 }
@@ -105,18 +108,20 @@ TEST(Menu, TheRateInvitationOpensTheStorePageOnce) {
     TempDir data;
     setControlsOnce(data);
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Level", "int", "4"}).status, 0);
-    std::string rate = data.write("rate.txt",
-                                  "wait 2 frames\n"
-                                  "expect-active \"MenuCanvas/Main Menu/Rate Dialog\" true\n"
-                                  "expect-text \"MenuCanvas/Main Menu/Rate Dialog/Panel/Title\" Enjoying Nitro Yard?\n"
-                                  "click \"MenuCanvas/Main Menu/Rate Dialog/Panel/Rate Button\"\n"
-                                  "wait 2 frames\n"
-                                  "expect-active \"MenuCanvas/Main Menu/Rate Dialog\" false\n"
-                                  "expect-pref RateUs 1\n"
-                                  "expect-log details?id=com.nitroyard.game\n");
+    std::string rate =
+        data.write("rate.txt",
+                   "wait 2 frames\n"
+                   "expect-active \"MenuCanvas/Main Menu/Rate Dialog\" true\n"
+                   "expect-text \"MenuCanvas/Main Menu/Rate Dialog/Panel/Title\" Enjoying Nitro Yard?\n"
+                   "click \"MenuCanvas/Main Menu/Rate Dialog/Panel/Rate Button\"\n"
+                   "wait 2 frames\n"
+                   "expect-active \"MenuCanvas/Main Menu/Rate Dialog\" false\n"
+                   "expect-pref RateUs 1\n"
+                   "expect-log details?id=com.nitroyard.game\n");
     auto r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", rate});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string again = data.write("again.txt", "wait 2 frames\nexpect-active \"MenuCanvas/Main Menu/Rate Dialog\" false\n");
+    std::string again =
+        data.write("again.txt", "wait 2 frames\nexpect-active \"MenuCanvas/Main Menu/Rate Dialog\" false\n");
     r = runGame({"--headless", "--data-dir", data.str(), "--scene", "Selection", "--script", again});
     EXPECT_EQ(r.status, 0) << r.err;
 }

@@ -21,7 +21,8 @@ protected:
 
     // The exit status of the binary with `args`; its output goes to `output`.
     int run(const std::string& args) {
-        std::string cmd = nytest::binaryCommand() + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
+        std::string cmd =
+            nytest::binaryCommand() + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) {
             return -1;
@@ -34,10 +35,12 @@ protected:
         int status = pclose(pipe);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    int store(const std::string& key, int value) { return run("prefs set " + key + " int " + std::to_string(value)); }
+    int store(const std::string& key, int value) {
+        return run("prefs set " + key + " int " + std::to_string(value));
+    }
     int playScript(const std::string& script, bool autopilot) {
-        return run(std::string("--headless --scene 'Game Play'") + (autopilot ? " --autopilot" : "") + " --script " +
-                   quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script));
+        return run(std::string("--headless --scene 'Game Play'") + (autopilot ? " --autopilot" : "") +
+                   " --script " + quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script));
     }
 
     nytest::TempFolder data;
@@ -101,7 +104,8 @@ TEST_F(Play, TheFirstMinutesByKeyboardAndByGamepad) {
     for (const char* script : {"first_minutes_by_keyboard.txt", "first_minutes_by_gamepad.txt"}) {
         SCOPED_TRACE(script);
         fs::remove_all(dataDir);
-        EXPECT_EQ(run("--headless --script " + quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script)), 0)
+        EXPECT_EQ(
+            run("--headless --script " + quoted(std::string(NY_FIXTURES) + "/../app/scripts/" + script)), 0)
             << output;
     }
 }
@@ -112,7 +116,8 @@ TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     ASSERT_NE(f, nullptr);
     std::fputs("wait 27 s\nexpect-pref Cash 20\n", f);
     std::fclose(f);
-    EXPECT_EQ(run("--headless --scene 'Game Play' --autopilot --script " + quoted(script.string())), 1) << output;
+    EXPECT_EQ(run("--headless --scene 'Game Play' --autopilot --script " + quoted(script.string())), 1)
+        << output;
     EXPECT_NE(output.find("found 19"), std::string::npos) << output;
 }
 

@@ -17,8 +17,9 @@ TEST(QualityMemory, ARunStartsAtTheStoredLevelAndStoresEverySwitch) {
         int startsAt;
     };
     const std::vector<Case> cases{
-        {"first launch", false, 0, 1}, {"low", true, 0, 0},         {"high", true, 2, 2},
-        {"above high", true, 3, 3},    {"past the table", true, 9, 3}, {"negative", true, -4, 0},
+        {"first launch", false, 0, 1},  {"low", true, 0, 0},
+        {"high", true, 2, 2},           {"above high", true, 3, 3},
+        {"past the table", true, 9, 3}, {"negative", true, -4, 0},
     };
     platform::QualitySettings::setLevels({});
     for (const Case& c : cases) {
@@ -30,9 +31,11 @@ TEST(QualityMemory, ARunStartsAtTheStoredLevelAndStoresEverySwitch) {
         }
         app::rememberQualityLevel();
         EXPECT_EQ(platform::QualitySettings::level(), c.startsAt);
-        EXPECT_EQ(platform::prefs().has(platform::QualitySettings::kStoredKey), c.stored) << "starting stores nothing";
+        EXPECT_EQ(platform::prefs().has(platform::QualitySettings::kStoredKey), c.stored)
+            << "starting stores nothing";
         platform::QualitySettings::setLevel(c.startsAt == 0 ? 2 : 0);
-        EXPECT_EQ(platform::prefs().getInt(platform::QualitySettings::kStoredKey, -1), c.startsAt == 0 ? 2 : 0);
+        EXPECT_EQ(platform::prefs().getInt(platform::QualitySettings::kStoredKey, -1),
+                  c.startsAt == 0 ? 2 : 0);
         EXPECT_FALSE(platform::prefs().has("QualityLevel")) << "the game's own choice is a key of its own";
     }
     platform::QualitySettings::onSwitch({});

@@ -58,9 +58,15 @@ TEST(Runner, BadInputIsAClearMessageAndANonZeroExit) {
         int status;
         std::string message;
     } cases[] = {
-        {{"--headless", "--data-dir", data.str(), "--script", badLine}, 2, "bad.txt: line 2: unknown command \"honk\""},
-        {{"--headless", "--data-dir", data.str(), "--script", badKey}, 2, "key.txt: line 1: unknown key \"Horn\""},
-        {{"--headless", "--data-dir", data.str(), "--scene", "Moon Base", "--frames", "1"}, 2, "no scene named \"Moon Base\""},
+        {{"--headless", "--data-dir", data.str(), "--script", badLine},
+         2,
+         "bad.txt: line 2: unknown command \"honk\""},
+        {{"--headless", "--data-dir", data.str(), "--script", badKey},
+         2,
+         "key.txt: line 1: unknown key \"Horn\""},
+        {{"--headless", "--data-dir", data.str(), "--scene", "Moon Base", "--frames", "1"},
+         2,
+         "no scene named \"Moon Base\""},
         {{"--headless", "--data-dir", blocker + "/sub", "--frames", "1"}, 2, "data folder"},
         {{"--headless", "--frames", "many"}, 2, "--frames expects a whole number"},
         {{"--teleport"}, 2, "unknown option \"--teleport\""},
@@ -87,9 +93,11 @@ TEST(Runner, ClicksDispatchThroughTheCanvasToBoundOperations) {
                                     "expect-text Canvas/Cash 200\n"
                                     "expect-pref Cash 200\n"
                                     "click Canvas/Spend\n");
-    auto r = runGame({"--headless", "--data-dir", data.str(), "--assets", fixture, "--scene", "Clicker", "--script", script});
+    auto r = runGame({"--headless", "--data-dir", data.str(), "--assets", fixture, "--scene", "Clicker",
+                      "--script", script});
     EXPECT_EQ(r.status, 1) << "the last click lands on a panel that covers the button";
-    EXPECT_NE(r.err.find("line 8: \"Canvas/Spend\" is covered by another element"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 8: \"Canvas/Spend\" is covered by another element"), std::string::npos)
+        << r.err;
     auto cash = runGame({"--data-dir", data.str(), "prefs", "get", "Cash"});
     EXPECT_EQ(cash.out, "200\n");
 }

@@ -69,7 +69,8 @@ TEST(SaveTool, ABadLineOrADamagedFileIsRefusedAndNamed) {
     };
     for (const BadLines& c : badLines) {
         SCOPED_TRACE(c.text);
-        auto bad = runGame({"--data-dir", data.str(), "save", "write", data.write("bad.jsonl", c.text), file});
+        auto bad =
+            runGame({"--data-dir", data.str(), "save", "write", data.write("bad.jsonl", c.text), file});
         EXPECT_EQ(bad.status, 2);
         EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
         EXPECT_EQ(readAll(file), before);
@@ -80,7 +81,8 @@ TEST(SaveTool, ABadLineOrADamagedFileIsRefusedAndNamed) {
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.out, "");
     EXPECT_NE(damaged.err.find("cut.dat: byte "), std::string::npos) << damaged.err;
-    EXPECT_NE(damaged.err.find("; not a vehicle save file the game can read"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find("; not a vehicle save file the game can read"), std::string::npos)
+        << damaged.err;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/script.h"
+
+#include <gtest/gtest.h>
 
 using namespace app;
 
@@ -13,7 +13,8 @@ TEST(Script, BadLinesNameTheFileAndLine) {
     } cases[] = {
         {"wait 3 frames\njump\n", "f.txt: line 2: unknown command \"jump\""},
         {"press Banana", "f.txt: line 1: unknown key \"Banana\""},
-        {"pad X", "f.txt: line 1: unknown gamepad button \"X\" (buttons: A, B, Start, Up, Down, Left, Right)"},
+        {"pad X",
+         "f.txt: line 1: unknown gamepad button \"X\" (buttons: A, B, Start, Up, Down, Left, Right)"},
         {"pad A B", "f.txt: line 1: unexpected \"B\" at the end of the line"},
         {"# comment\n\nwait 3 minutes", "f.txt: line 3: expected \"wait N frames\" or \"wait S s\""},
         {"wait -1 frames", "f.txt: line 1: a frame count cannot be negative"},
@@ -38,8 +39,10 @@ TEST(Script, BadLinesNameTheFileAndLine) {
 
 TEST(Script, ValuesKeepTheRestOfTheLine) {
     std::string error;
-    auto s = parseScript("f", "set Name string  two  words \n  call Loader.LoadLevel Game Play\nexpect-text Canvas/Cash 1,200\n",
-                         error);
+    auto s = parseScript(
+        "f",
+        "set Name string  two  words \n  call Loader.LoadLevel Game Play\nexpect-text Canvas/Cash 1,200\n",
+        error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->commands.size(), 3u);
     EXPECT_EQ(s->commands[0].text, "two  words");
@@ -90,7 +93,8 @@ public:
     void press(platform::Key k) override { note("press " + std::string(platform::keyName(k))); }
     void release(platform::Key k) override { note("release " + std::string(platform::keyName(k))); }
     void pad(platform::PadButton b, bool down) override {
-        note(std::string(down ? "pad down " : "pad up ") + std::string(platform::keyName(platform::Input::keyOf(b))));
+        note(std::string(down ? "pad down " : "pad up ") +
+             std::string(platform::keyName(platform::Input::keyOf(b))));
     }
     void setInt(const std::string& k, int v) override { note("set " + k + " " + std::to_string(v)); }
     void setString(const std::string& k, const std::string& v) override { note("set " + k + " " + v); }
@@ -111,9 +115,15 @@ public:
         y = 50;
         return true;
     }
-    void pointerDown(float x, float y) override { note("down " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
-    void pointerMove(float x, float y) override { note("move " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
-    void pointerUp(float x, float y) override { note("up " + std::to_string(int(x)) + "," + std::to_string(int(y))); }
+    void pointerDown(float x, float y) override {
+        note("down " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void pointerMove(float x, float y) override {
+        note("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
+    void pointerUp(float x, float y) override {
+        note("up " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    }
     bool expectText(const std::string&, const std::string&, std::string&) override { return true; }
     bool expectActive(const std::string&, bool, std::string&) override { return true; }
     bool ad(const std::string& a, std::string&) override {
@@ -142,17 +152,19 @@ std::vector<std::string> run(const std::string& text, RecordingHost& host, std::
 TEST(Script, WaitsTapsClicksAndDragsTakeTheirFrames) {
     RecordingHost host;
     auto log = run("tap Return\nwait 2 frames\nclick Menu/Play\ndrag Wheel 40 0 4\nset Level int 3\n", host);
-    EXPECT_EQ(log, (std::vector<std::string>{"0 press Return", "1 release Return", "3 down 100,50", "4 up 100,50",
-                                             "4 down 100,50", "5 move 110,50", "6 move 120,50", "7 move 130,50",
-                                             "8 move 140,50", "8 up 140,50", "9 set Level 3"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"0 press Return", "1 release Return", "3 down 100,50", "4 up 100,50",
+                                        "4 down 100,50", "5 move 110,50", "6 move 120,50", "7 move 130,50",
+                                        "8 move 140,50", "8 up 140,50", "9 set Level 3"}));
 }
 
 // A gamepad button goes down in its line's frame and up in the next, as the key it stands for.
 TEST(Script, PadButtonsAreTappedAsTheirKeys) {
     RecordingHost host;
     auto log = run("pad A\npad B\npad Start\npad Up\nwait 1 frames\n", host);
-    EXPECT_EQ(log, (std::vector<std::string>{"0 pad down Return", "1 pad up Return", "1 pad down Back", "2 pad up Back",
-                                             "2 pad down Escape", "3 pad up Escape", "3 pad down Up", "4 pad up Up"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"0 pad down Return", "1 pad up Return", "1 pad down Back",
+                                             "2 pad up Back", "2 pad down Escape", "3 pad up Escape",
+                                             "3 pad down Up", "4 pad up Up"}));
 }
 
 TEST(Script, WaitInSecondsUsesTheFrameTime) {

@@ -52,8 +52,8 @@ TEST(ValidateLevels, KeepsEveryCareerLevelBetweenAFifthAndHalfOfItsTimeLeft) {
         SCOPED_TRACE(testing::Message() << "time limit " << c.totalTime << " s");
         writeAssetsWithLevelOne(folder / "assets", c.totalTime);
         nytest::TempFolder data;
-        nytest::RunResult r =
-            nytest::runGame({"--assets", (folder / "assets").string(), "--data-dir", data.str(), "validate-levels"});
+        nytest::RunResult r = nytest::runGame(
+            {"--assets", (folder / "assets").string(), "--data-dir", data.str(), "validate-levels"});
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         size_t at = r.out.find("Level 1 ");
         ASSERT_NE(at, std::string::npos) << r.out;
@@ -62,7 +62,8 @@ TEST(ValidateLevels, KeepsEveryCareerLevelBetweenAFifthAndHalfOfItsTimeLeft) {
         EXPECT_NE(line.find(c.verdict), std::string::npos) << line;
         EXPECT_NE(r.out.find("free run"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Level 2 "), std::string::npos) << "only the levels of the list are played";
-        EXPECT_EQ(r.out.find("between 20 % and 50 % of its time left") != std::string::npos, c.status == 1) << r.out;
+        EXPECT_EQ(r.out.find("between 20 % and 50 % of its time left") != std::string::npos, c.status == 1)
+            << r.out;
     }
 }
 
@@ -79,8 +80,10 @@ TEST(MakeLevels, CommittedLevelsAreWhatTheGeneratorWrites) {
     fs::copy(NY_ASSETS, folder / "assets", fs::copy_options::recursive);
     fs::path level = folder / "assets" / "prefabs" / "levels" / "level_12.json";
     std::ofstream(level, std::ios::app) << " ";
-    EXPECT_NE(std::system(("python3 '" + script + "' --check '" + (folder / "assets").string() + "' 2>/dev/null").c_str()),
-              0)
+    EXPECT_NE(
+        std::system(
+            ("python3 '" + script + "' --check '" + (folder / "assets").string() + "' 2>/dev/null").c_str()),
+        0)
         << "a changed level is reported";
 }
 

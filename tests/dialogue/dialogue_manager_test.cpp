@@ -1,10 +1,11 @@
+#include "dialogue/dialogue_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_manager.h"
 #include "dialogue/dialogue_trigger.h"
 #include "dialogue/register_types.h"
 #include "platform/anim/animator.h"

@@ -22,7 +22,8 @@ TEST(DialogueBoxPrefab, OpensTypesTheTicketAndClosesItselfAfterItsDelay) {
     platform::scene::AssetsFolder::setCurrent(NY_ASSETS);
     platform::World world;
     platform::scene::SceneError error;
-    platform::Object* root = platform::scene::instantiatePrefab(world, "prefabs/ui/dialogue_box.json", nullptr, &error);
+    platform::Object* root =
+        platform::scene::instantiatePrefab(world, "prefabs/ui/dialogue_box.json", nullptr, &error);
     ASSERT_NE(root, nullptr) << error.message;
     auto* box = root->getComponent<dialogue::DialogueManager>();
     ASSERT_NE(box, nullptr);

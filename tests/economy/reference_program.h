@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "economy/vehicle_info.h"
-
 #include "support/temp_folder.h"
 
 // The reference program of tests/economy/reference/ (the standard binary formatter under Mono),
@@ -43,7 +42,9 @@ inline std::string unavailable() {
 
 using TempDir = nytest::TempFolder;
 
-inline std::string readFile(const std::filesystem::path& p) { return nytest::readAll(p); }
+inline std::string readFile(const std::filesystem::path& p) {
+    return nytest::readAll(p);
+}
 
 inline void writeFile(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary);

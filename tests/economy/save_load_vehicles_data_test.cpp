@@ -201,7 +201,8 @@ TEST_F(VehicleRecords, AFileThatCannotBeReadIsSetAsideAndTheSceneRecordsStay) {
         const std::string marker = "set aside as ";
         std::size_t at = warning.find(marker);
         ASSERT_NE(at, std::string::npos) << warning;
-        std::string aside = warning.substr(at + marker.size(), warning.find(' ', at + marker.size()) - at - marker.size());
+        std::string aside =
+            warning.substr(at + marker.size(), warning.find(' ', at + marker.size()) - at - marker.size());
         EXPECT_EQ(aside.rfind("vehiclesInfo.dat.damaged-", 0), 0u) << warning;
         EXPECT_NE(warning.find("not a vehicle save file"), std::string::npos) << warning;
         EXPECT_FALSE(std::filesystem::exists(saveFile()));

@@ -1,6 +1,7 @@
+#include "gameplay/driving_line.h"
+
 #include <gtest/gtest.h>
 
-#include "gameplay/driving_line.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -46,14 +47,15 @@ TEST_F(Line, ProjectsFlatOntoTheNearestSegmentOfTheWindow) {
         int32_t segment;
         float along, offset;
     } cases[] = {
-        {{3, 7, 40}, 0, 0, 0, 40, 3},      // height does not count
-        {{45, 0, 96}, 0, 0, 1, 45, 4},     // on the second leg
+        {{3, 7, 40}, 0, 0, 0, 40, 3},        // height does not count
+        {{45, 0, 96}, 0, 0, 1, 45, 4},       // on the second leg
         {{-5, 0, -10}, 0, 0, 0, 0, 11.18f},  // before the start: its first point
-        {{45, 0, 96}, 0, 1, 0, 96, 45},    // a window of the first leg only
-        {{0, 0, 100}, 0, 0, 1, 0, 0},      // a corner belongs to the leg that leaves it
+        {{45, 0, 96}, 0, 1, 0, 96, 45},      // a window of the first leg only
+        {{0, 0, 100}, 0, 0, 1, 0, 0},        // a corner belongs to the leg that leaves it
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.z << " window " << c.first << "+" << c.count);
+        SCOPED_TRACE(testing::Message()
+                     << c.position.x << "," << c.position.z << " window " << c.first << "+" << c.count);
         gameplay::LinePlace p = line->project(c.position, c.first, c.count);
         EXPECT_EQ(p.segment, c.segment);
         EXPECT_NEAR(p.along, c.along, 0.01f);
@@ -78,7 +80,8 @@ TEST_F(Line, SafeSpeedBrakesInTimeForASlowCorner) {
     EXPECT_FLOAT_EQ(safeAt(10), 80) << "far from the corner: cruise";
     EXPECT_NEAR(safeAt(90), std::sqrt(100.0f + 2 * 5 * 10) * 3.6f, 0.05f);
     EXPECT_NEAR(safeAt(99.9f), 36.1f, 0.5f);
-    EXPECT_FLOAT_EQ(line->safeSpeedKmh(line->project({1, 0, 101}), 5, 200), 36) << "still slow through the corner";
+    EXPECT_FLOAT_EQ(line->safeSpeedKmh(line->project({1, 0, 101}), 5, 200), 36)
+        << "still slow through the corner";
     EXPECT_FLOAT_EQ(line->safeSpeedKmh(line->project({30, 0, 100}), 5, 200), 80) << "out of the corner";
     line->points.clear();
     EXPECT_FLOAT_EQ(line->safeSpeedKmh({}, 5, 200), 80) << "a line without points asks for the cruise";

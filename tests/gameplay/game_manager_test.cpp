@@ -16,8 +16,8 @@ TEST(GameManager, TimeLabelShowsMinutesAndSignedSeconds) {
     struct Case {
         float seconds;
         const char* label;
-    } cases[] = {{65.4f, "1:5"}, {600, "10:0"}, {9.9f, "0:9"}, {0.6f, "0:0"}, {-1.5f, "0:-1"}, {-61, "-1:-1"},
-                 {1e20f, "35791394:7"}};
+    } cases[] = {{65.4f, "1:5"},  {600, "10:0"},  {9.9f, "0:9"},        {0.6f, "0:0"},
+                 {-1.5f, "0:-1"}, {-61, "-1:-1"}, {1e20f, "35791394:7"}};
     for (auto c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(gameplay::timeLabel(c.seconds), c.label);
@@ -46,7 +46,8 @@ TEST_F(GameManagerScene, StoredChoicesPickLevelVehicleAndMode) {
     struct Case {
         const char* mode;
         const char* level;
-    } cases[] = {{"CarrierMode", "Level2"}, {"FreeMode", "FreeMode"}, {"", "FreeMode"}, {"carriermode", "FreeMode"}};
+    } cases[] = {
+        {"CarrierMode", "Level2"}, {"FreeMode", "FreeMode"}, {"", "FreeMode"}, {"carriermode", "FreeMode"}};
     for (auto c : cases) {
         SCOPED_TRACE(c.mode);
         prefs().setInt("Level", 2);
@@ -239,10 +240,10 @@ TEST(ResultRating, StarsComeFromTheOutcomeAndTheTimeLeft) {
         float left;
         int rating;
         int stars;
-    } cases[] = {{LevelManager::Complete, 60, 8, 3},   {LevelManager::Complete, 59.9f, 5, 2},
-                 {LevelManager::Complete, 1, 5, 2},    {LevelManager::Complete, 0.9f, 2, 1},
+    } cases[] = {{LevelManager::Complete, 60, 8, 3},    {LevelManager::Complete, 59.9f, 5, 2},
+                 {LevelManager::Complete, 1, 5, 2},     {LevelManager::Complete, 0.9f, 2, 1},
                  {LevelManager::Complete, -0.5f, 2, 1}, {LevelManager::Fail, 100, 0, 0},
-                 {LevelManager::TimeUp, 0, 0, 0},      {LevelManager::Playing, 100, 0, 0}};
+                 {LevelManager::TimeUp, 0, 0, 0},       {LevelManager::Playing, 100, 0, 0}};
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.status << " " << c.left);
         int rating = results::resultRating(c.status, c.left, 120);
@@ -273,7 +274,10 @@ TEST_F(GameManagerScene, TheLastCareerLevelShowsNoNext) {
         const char* mode;
         int level;
         bool last;
-    } cases[] = {{"CarrierMode", 1, false}, {"CarrierMode", 2, true}, {"CarrierMode", 3, true}, {"FreeMode", 2, false}};
+    } cases[] = {{"CarrierMode", 1, false},
+                 {"CarrierMode", 2, true},
+                 {"CarrierMode", 3, true},
+                 {"FreeMode", 2, false}};
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.level);
         prefs().setString("PlayMode", c.mode);

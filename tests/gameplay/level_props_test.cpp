@@ -1,13 +1,14 @@
+#include "objectives/level_props.h"
+
 #include <memory>
 
 #include "dialogue/dialogue_manager.h"
 #include "gameplay_fixture.h"
-#include "objectives/level_props.h"
 #include "objectives/road_rules.h"
 #include "objectives/tasks.h"
 #include "objectives/ticket_zones.h"
-#include "platform/anim/animator.h"
 #include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
 #include "platform/physics/rigidbody.h"
 
 using namespace platform;
@@ -148,12 +149,11 @@ TEST_F(LevelProps, LifterTestsItsBoundBeforeEachStep) {
         bool down;
         float after;  // height after one frame at 1.2 m/s (0.02 m a frame)
     } cases[] = {
-        {2.4f, true, false, 2.42f},   // still below 2.5: one more step
-        {2.49f, true, false, 2.51f},  // may end a little beyond the bound
-        {2.5f, true, false, 2.5f},    // at the bound: stops
-        {-1, false, true, -1},        // at the bottom: stays
-        {0, false, true, -0.02f},
-        {0, true, true, 0},           // both flags: up and down in one frame
+        {2.4f, true, false, 2.42f},                       // still below 2.5: one more step
+        {2.49f, true, false, 2.51f},                      // may end a little beyond the bound
+        {2.5f, true, false, 2.5f},                        // at the bound: stops
+        {-1, false, true, -1},                            // at the bottom: stays
+        {0, false, true, -0.02f},    {0, true, true, 0},  // both flags: up and down in one frame
         {0, false, false, 0},
     };
     load();

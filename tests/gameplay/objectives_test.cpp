@@ -46,8 +46,8 @@ TEST_F(Objectives, CoinsCountInTheTemporaryEarningOnly) {
     prefs().setInt("Cash", 7);
     load();
     step();
-    for (auto type : {objectives::Collectable::Coin, objectives::Collectable::Coin, objectives::Collectable::Money,
-                      objectives::Collectable::Coin}) {
+    for (auto type : {objectives::Collectable::Coin, objectives::Collectable::Coin,
+                      objectives::Collectable::Money, objectives::Collectable::Coin}) {
         Object* pick = world.createObject("Pick");
         pick->addComponent<objectives::Collectable>()->type = type;
         drive(pick);

@@ -1,9 +1,10 @@
+#include "gameplay/player_smooth_follow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "gameplay/game_manager.h"
-#include "gameplay/player_smooth_follow.h"
 #include "platform/store/prefs.h"
 
 using namespace platform;
@@ -37,7 +38,9 @@ protected:
         Vec3 d = car->position() - cam->position();
         return std::sqrt(d.x * d.x + d.z * d.z);
     }
-    float lookError() const { return 1 - dot(cam->forward(), (car->position() - cam->position()).normalized()); }
+    float lookError() const {
+        return 1 - dot(cam->forward(), (car->position() - cam->position()).normalized());
+    }
 
     World world;
     Object* car = nullptr;
@@ -59,15 +62,15 @@ TEST_F(ChaseCamera, HeadingFollowsTheShorterWayAndSnapsAtFullDamping) {
         float rotationDamping;  // × kDt is the step's factor
         float heading;          // the camera's heading after one frame
     } cases[] = {
-        {10, 350, 30, 0},     // half of the 20 degrees through 0, never the long way round
-        {350, 10, 30, 0},
-        {10, 350, 6, 352},    // a tenth of the way
-        {90, 0, 60, 90},      // factor 1: at once
-        {90, 0, 600, 90},     // factor above 1 clamps to 1
-        {90, 0, 0, 0},        // no damping: never turns
+        {10, 350, 30, 0},                     // half of the 20 degrees through 0, never the long way round
+        {350, 10, 30, 0}, {10, 350, 6, 352},  // a tenth of the way
+        {90, 0, 60, 90},                      // factor 1: at once
+        {90, 0, 600, 90},                     // factor above 1 clamps to 1
+        {90, 0, 0, 0},                        // no damping: never turns
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.carYaw << " from " << c.cameraYaw << " at " << c.rotationDamping);
+        SCOPED_TRACE(testing::Message()
+                     << c.carYaw << " from " << c.cameraYaw << " at " << c.rotationDamping);
         car->setPositionAndRotation({3, 1, 40}, Quat::euler(0, c.carYaw, 0));
         cam->setPositionAndRotation({0, 6, 0}, Quat::euler(0, c.cameraYaw, 0));
         follow->rotationDamping = c.rotationDamping;

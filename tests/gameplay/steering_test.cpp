@@ -46,9 +46,7 @@ protected:
         frame();
     }
     // The angle the image shows, as the wheel's turn (clockwise positive).
-    float shownAngle() const {
-        return -platform::math::deltaAngle(0, wheel->object().eulerAngles().z);
-    }
+    float shownAngle() const { return -platform::math::deltaAngle(0, wheel->object().eulerAngles().z); }
 
     platform::vehicle::MobileInput* mobile = nullptr;
     gameplay::Steering* wheel = nullptr;
@@ -61,7 +59,7 @@ TEST_F(SteeringWheel, SteerValueIsHundredthsOfTheLimitWithHalvesToEven) {
         float value;
     };
     const std::vector<Case> cases{
-        {270, 135, 0.5f}, {270, -270, -1}, {270, 1, 0},     {270, 2, 0.01f},
+        {270, 135, 0.5f},   {270, -270, -1},    {270, 1, 0},          {270, 2, 0.01f},
         {100, 2.5f, 0.02f}, {100, 3.5f, 0.04f}, {100, -2.5f, -0.02f}, {270, 0, 0},
     };
     for (const Case& c : cases) {

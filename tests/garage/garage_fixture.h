@@ -52,8 +52,10 @@ inline std::shared_ptr<VehicleInfo> record(const std::string& name, int price, b
     for (auto member : economy::kVehicleStats) {
         (*info).*member = stat(40, 100, 500, 4);
     }
-    info->nos = std::make_shared<economy::EquipteableVehicleValue>(economy::EquipteableVehicleValue{1000, false});
-    info->turbo = std::make_shared<economy::EquipteableVehicleValue>(economy::EquipteableVehicleValue{1000, false});
+    info->nos =
+        std::make_shared<economy::EquipteableVehicleValue>(economy::EquipteableVehicleValue{1000, false});
+    info->turbo =
+        std::make_shared<economy::EquipteableVehicleValue>(economy::EquipteableVehicleValue{1000, false});
     info->Price = price;
     info->VehicleLocked = locked;
     return info;
@@ -111,7 +113,8 @@ protected:
         unlock = screen->addComponent<garage::VehicleUnlock>();
         selection->selectionManager = menu;
         for (const auto& info : records) {
-            auto* data = w.createObjectWith<economy::VehicleData>(info->VehicleName.value_or("?"), &saver->object());
+            auto* data =
+                w.createObjectWith<economy::VehicleData>(info->VehicleName.value_or("?"), &saver->object());
             data->info = info;
             selection->Vehicles.push_back(&data->object());
         }
@@ -170,7 +173,9 @@ protected:
         world.step(kFrame);
     }
     // Presses an upgrade panel button as the player would.
-    void press(VehicleUpgrade::UpgradeType type) { upgrades[static_cast<std::size_t>(type)]->m_Button->Press(); }
+    void press(VehicleUpgrade::UpgradeType type) {
+        upgrades[static_cast<std::size_t>(type)]->m_Button->Press();
+    }
     void tap(platform::Key key) {
         world.input().press(key);
         world.step(kFrame);
@@ -181,7 +186,9 @@ protected:
     int cash() const { return economy::EconomyManager::Instance()->Earning; }
     const VehicleInfo& shown() const { return *selection->vehicleData->info; }
     static bool active(const platform::Ref<platform::Object>& o) { return o && o->activeSelf(); }
-    int saves() const { return static_cast<int>(std::count(gameLines.begin(), gameLines.end(), "Data Saved")); }
+    int saves() const {
+        return static_cast<int>(std::count(gameLines.begin(), gameLines.end(), "Data Saved"));
+    }
     // The records as the save file holds them now.
     economy::VehicleInfoArray saved() const {
         std::string why;

@@ -124,7 +124,8 @@ int firstRun(const platform::ImagePixels& image, bool across) {
     int n = across ? image.width : image.height;
     auto at = [&](int i) {
         size_t k = static_cast<size_t>(across ? i : i * image.width) * 4;
-        return std::vector<uint8_t>(image.rgba.begin() + static_cast<long>(k), image.rgba.begin() + static_cast<long>(k) + 3);
+        return std::vector<uint8_t>(image.rgba.begin() + static_cast<long>(k),
+                                    image.rgba.begin() + static_cast<long>(k) + 3);
     };
     int run = 1;
     while (run < n && at(run) == at(0)) {
@@ -152,7 +153,8 @@ TEST_F(MenuVehicles, TheCheckerPaintIsSquareOnEveryBody) {
     ASSERT_NE(texture, nullptr) << error;
     // The first square in the corner, in uv units; the squares all have its size.
     float checkU = static_cast<float>(firstRun(texture->image, true)) / static_cast<float>(texture->width());
-    float checkV = static_cast<float>(firstRun(texture->image, false)) / static_cast<float>(texture->height());
+    float checkV =
+        static_cast<float>(firstRun(texture->image, false)) / static_cast<float>(texture->height());
     ASSERT_LT(checkU, 0.5f);
     ASSERT_LT(checkV, 0.5f);
 
@@ -160,7 +162,8 @@ TEST_F(MenuVehicles, TheCheckerPaintIsSquareOnEveryBody) {
     ASSERT_NE(saver, nullptr);
     int bodies = 0;
     for (VehicleData* vehicle : vehiclesOf(*saver)) {
-        for (platform::MeshRenderer* r : vehicle->object().getComponentsInChildren<platform::MeshRenderer>(true)) {
+        for (platform::MeshRenderer* r :
+             vehicle->object().getComponentsInChildren<platform::MeshRenderer>(true)) {
             if (!r->material || r->material->path != material) {
                 continue;
             }
@@ -187,7 +190,8 @@ TEST_F(MenuVehicles, TheCheckerPaintIsSquareOnEveryBody) {
                 float width = alongU.length() * checkU;
                 float height = alongV.length() * checkV;
                 worstStretch = std::max(worstStretch, std::max(width, height) / std::min(width, height));
-                worstSkew = std::max(worstSkew, std::abs(platform::dot(alongU, alongV)) / (alongU.length() * alongV.length()));
+                worstSkew = std::max(
+                    worstSkew, std::abs(platform::dot(alongU, alongV)) / (alongU.length() * alongV.length()));
             }
             EXPECT_LT(worstStretch, 1.05f) << "a check is that many times longer than wide";
             EXPECT_LT(worstSkew, 0.05f) << "the cosine between a check's sides";

@@ -45,7 +45,8 @@ TEST(SetBikeTextures, GivesTheStoredVehiclesTextureToAllThreeMaterials) {
         int expected;  // -1: nothing changes
     };
     garage::registerGarageTypes();
-    for (Case c : {Case{true, 3, 2}, Case{true, 1, 0}, Case{false, 0, -1}, Case{true, 6, -1}, Case{true, 0, -1}}) {
+    for (Case c :
+         {Case{true, 3, 2}, Case{true, 1, 0}, Case{false, 0, -1}, Case{true, 6, -1}, Case{true, 0, -1}}) {
         SCOPED_TRACE(c.vehicle);
         platform::installPrefs(nullptr);
         if (c.stored) {

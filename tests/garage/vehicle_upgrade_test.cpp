@@ -6,10 +6,10 @@
 
 namespace {
 
+using garage::VehicleUpgrade;
 using garagetest::Garage;
 using garagetest::record;
 using garagetest::stat;
-using garage::VehicleUpgrade;
 
 constexpr const char* kFullyUpgraded = "Your Vehicle is fully upgrade for this component";
 constexpr const char* kNoCashForStep = "You don't have enough earning to upgrade this component";
@@ -58,7 +58,8 @@ TEST_F(Garage, EveryStatTypeWorksOnItsOwnStat) {
     auto info = record("One", 0, false);
     open({info}, 100000);
     openPanel();
-    const std::pair<VehicleUpgrade::UpgradeType, std::shared_ptr<economy::UpgradalbeVehicleValue> economy::VehicleInfo::*>
+    const std::pair<VehicleUpgrade::UpgradeType,
+                    std::shared_ptr<economy::UpgradalbeVehicleValue> economy::VehicleInfo::*>
         types[] = {
             {VehicleUpgrade::Speed, &economy::VehicleInfo::speedValue},
             {VehicleUpgrade::Brake, &economy::VehicleInfo::brakeValue},
@@ -109,8 +110,10 @@ TEST_F(Garage, EquipmentIsFittedOnce) {
         EXPECT_EQ(button->upgradeInfoText->text, "Off");
         EXPECT_EQ(button->upgradePriceText->text, "1000");
         press(type);
-        const economy::EquipteableVehicleValue& fitted = type == VehicleUpgrade::NOS ? *info->nos : *info->turbo;
-        const economy::EquipteableVehicleValue& other = type == VehicleUpgrade::NOS ? *info->turbo : *info->nos;
+        const economy::EquipteableVehicleValue& fitted =
+            type == VehicleUpgrade::NOS ? *info->nos : *info->turbo;
+        const economy::EquipteableVehicleValue& other =
+            type == VehicleUpgrade::NOS ? *info->turbo : *info->nos;
         EXPECT_TRUE(fitted.isEquipt);
         EXPECT_FALSE(other.isEquipt);
         EXPECT_EQ(cash(), 0);
@@ -162,7 +165,6 @@ TEST_F(Garage, AStatMissingFromTheRecordLeavesItsButtonIdle) {
     press(VehicleUpgrade::Handling);
     EXPECT_EQ(cash(), 4500);
 }
-
 
 // A vehicle the player has not bought shows no upgrade button, and a press that reaches its
 // panel's buttons anyway (a script, a binding) takes no cash and changes nothing.

@@ -55,7 +55,8 @@ TEST_F(ChoiceScreens, ModeShowsTheStoredModeAndTheBestScoresWithoutStoring) {
         mode->twoWayToggle = toggles[1];
         mode->timeAttackToggle = toggles[2];
         mode->speedBombToggle = toggles[3];
-        for (auto* field : {&mode->oneWayScore, &mode->twoWayScore, &mode->timeAttackScore, &mode->speedBombScore}) {
+        for (auto* field :
+             {&mode->oneWayScore, &mode->twoWayScore, &mode->timeAttackScore, &mode->speedBombScore}) {
             scores.push_back(w.createObjectWith<platform::Label>("Score", &mode->object()));
             *field = scores.back();
             scores.back()->text = "?";

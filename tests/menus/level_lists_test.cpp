@@ -79,7 +79,8 @@ TEST_F(LevelLists, StartUpPicksTheHighestUsableUnlockedLevel) {
         }
         buildList(20);
         EXPECT_EQ(list->UnlockedLevels, c.unlocked);
-        EXPECT_EQ(platform::prefs().getInt("UnlockedLevels"), c.storedAfter) << "the count is never mended in the store";
+        EXPECT_EQ(platform::prefs().getInt("UnlockedLevels"), c.storedAfter)
+            << "the count is never mended in the store";
         EXPECT_EQ(platform::prefs().getInt("Level"), c.unlocked);
         EXPECT_EQ(list->SelectedLevel, c.unlocked);
         EXPECT_EQ(highlighted(), c.unlocked);
@@ -226,7 +227,9 @@ protected:
         s += pager->NextButton->activeSelf() ? ">" : "";
         return s;
     }
-    void press(const platform::Ref<platform::Object>& button) { button->getComponent<platform::Button>()->Press(); }
+    void press(const platform::Ref<platform::Object>& button) {
+        button->getComponent<platform::Button>()->Press();
+    }
 
     menus::PageController* pager = nullptr;
 };

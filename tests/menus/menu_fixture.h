@@ -51,7 +51,8 @@ protected:
         }
     }
 
-    platform::Object* hidden(platform::World& w, const std::string& name, platform::Object* parent = nullptr) {
+    platform::Object* hidden(platform::World& w, const std::string& name,
+                             platform::Object* parent = nullptr) {
         platform::Object* o = w.createObject(name, parent);
         o->setActive(false);
         return o;
@@ -61,8 +62,9 @@ protected:
     static std::vector<std::string> stored() {
         std::vector<std::string> out;
         for (const auto& e : platform::prefs().list()) {
-            out.push_back(e.key + "=" +
-                          (e.kind == platform::Prefs::Kind::Int ? std::to_string(e.intValue) : e.stringValue));
+            out.push_back(
+                e.key + "=" +
+                (e.kind == platform::Prefs::Kind::Int ? std::to_string(e.intValue) : e.stringValue));
         }
         return out;
     }

@@ -1,7 +1,8 @@
+#include "menus/selection_manager.h"
+
 #include <functional>
 
 #include "menu_fixture.h"
-#include "menus/selection_manager.h"
 
 namespace {
 
@@ -72,9 +73,10 @@ TEST_F(SelectionScreens, EachShowLeavesExactlyItsOwnScreenOrNone) {
     load([this](platform::World& w) { build(w); });
     step();
     SelectionManager& m = *manager;
-    std::function<void()> shows[] = {[&] { m.ShowMainMenu(); },         [&] { m.ShowVehicleSelection(); },
-                                     [&] { m.ShowLevelSelection(); },   [&] { m.ShowModeSelection(); },
-                                     [&] { m.ShowWeatherSelection(); }, [&] { m.ShowEnvironmentSelection(); }};
+    std::function<void()> shows[] = {
+        [&] { m.ShowMainMenu(); },         [&] { m.ShowVehicleSelection(); },
+        [&] { m.ShowLevelSelection(); },   [&] { m.ShowModeSelection(); },
+        [&] { m.ShowWeatherSelection(); }, [&] { m.ShowEnvironmentSelection(); }};
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         shows[i]();

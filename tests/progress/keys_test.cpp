@@ -28,7 +28,8 @@ TEST(Keys, NoKeyIsSpelledOutsideTheTableOfKeys) {
             continue;
         }
         const std::string text = nytest::readAll(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), literalKey); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literalKey);
+             it != std::sregex_iterator(); ++it) {
             const auto line = std::count(text.begin(), text.begin() + it->position(), '\n') + 1;
             found.push_back(rel + ":" + std::to_string(line));
         }
@@ -38,14 +39,36 @@ TEST(Keys, NoKeyIsSpelledOutsideTheTableOfKeys) {
 
 // Each key is one string: two constants with the same text would be one key under two names.
 TEST(Keys, EveryKeyIsDistinct) {
-    const char* keys[] = {progress::kLevel, progress::kUnlockedLevels, progress::kVehicle, progress::kPlayMode,
-                          progress::kSelectedModeIndex, progress::kEnvironmentMode, progress::kWeatherMode,
-                          progress::kMode, progress::kState, progress::kCash, progress::kGold, progress::kPoints,
-                          progress::kStar, progress::kControls, progress::kControllerType, progress::kQualityLevel,
-                          progress::kQuality, progress::kShowSettingDialogue, progress::kSound, progress::kMusic,
-                          progress::kTiltLevel, progress::kTiltSensitivity, progress::kEngineQualityLevel,
-                          progress::kRateUs, progress::kRemoveAds, progress::kName, progress::kBestScoreOneWay,
-                          progress::kBestScoreTwoWay, progress::kBestScoreTimeAttack, progress::kBestScoreBomb,
+    const char* keys[] = {progress::kLevel,
+                          progress::kUnlockedLevels,
+                          progress::kVehicle,
+                          progress::kPlayMode,
+                          progress::kSelectedModeIndex,
+                          progress::kEnvironmentMode,
+                          progress::kWeatherMode,
+                          progress::kMode,
+                          progress::kState,
+                          progress::kCash,
+                          progress::kGold,
+                          progress::kPoints,
+                          progress::kStar,
+                          progress::kControls,
+                          progress::kControllerType,
+                          progress::kQualityLevel,
+                          progress::kQuality,
+                          progress::kShowSettingDialogue,
+                          progress::kSound,
+                          progress::kMusic,
+                          progress::kTiltLevel,
+                          progress::kTiltSensitivity,
+                          progress::kEngineQualityLevel,
+                          progress::kRateUs,
+                          progress::kRemoveAds,
+                          progress::kName,
+                          progress::kBestScoreOneWay,
+                          progress::kBestScoreTwoWay,
+                          progress::kBestScoreTimeAttack,
+                          progress::kBestScoreBomb,
                           progress::kPendingPurchase};
     std::set<std::string> distinct(std::begin(keys), std::end(keys));
     EXPECT_EQ(distinct.size(), std::size(keys));

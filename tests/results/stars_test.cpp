@@ -31,7 +31,8 @@ TEST(StarsFX, SwitchesStarsOnOneDelayApartThenEnds) {
         int stars;
         int onAt[4];  // stars switched on after 0.5, 1.0, 1.5 and 2.0 s (+ a frame)
         float endsAfter;
-    } cases[] = {{3, {1, 2, 3, 3}, 2.0f}, {1, {1, 1, 1, 1}, 1.0f}, {0, {0, 0, 0, 0}, 0.5f}, {5, {1, 2, 3, 3}, 2.0f}};
+    } cases[] = {
+        {3, {1, 2, 3, 3}, 2.0f}, {1, {1, 1, 1, 1}, 1.0f}, {0, {0, 0, 0, 0}, 0.5f}, {5, {1, 2, 3, 3}, 2.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stars);
         World world;

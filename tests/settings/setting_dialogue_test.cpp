@@ -157,7 +157,8 @@ TEST_F(Dialogue, TheSchemeIsStoredOnlyWhenTheDialogueCloses) {
         const char* stored;
         int type;
     };
-    for (const Case& c : {Case{"Tilt", "Tilt", 1}, Case{"Buttons", "Buttons", 0}, Case{"Steering", "Steering", 2}}) {
+    for (const Case& c :
+         {Case{"Tilt", "Tilt", 1}, Case{"Buttons", "Buttons", 0}, Case{"Steering", "Steering", 2}}) {
         SCOPED_TRACE(c.toggle);
         platform::installPrefs(nullptr);
         prefs().setString("Controls", "Steering");
@@ -180,15 +181,13 @@ TEST_F(Dialogue, EachQualitySelectionStoresItsNameAndSwitchesTheEngine) {
     struct Case {
         const char* name;
         const char* operation;  // as the scene binds it
-        const char* stored;  // under "QualityLevel"; null: unchanged
-        int quality;         // under "Quality"; -1: unchanged
+        const char* stored;     // under "QualityLevel"; null: unchanged
+        int quality;            // under "Quality"; -1: unchanged
         int index;
     };
     const std::vector<Case> cases{
-        {"low", "SelectLowQuality", "Low", -1, 0},
-        {"medium", "SelectMediumQuality", "Medium", -1, 1},
-        {"high", "SelectHighQuality", "High", -1, 2},
-        {"quality on", "QualityOn", nullptr, 1, 2},
+        {"low", "SelectLowQuality", "Low", -1, 0},    {"medium", "SelectMediumQuality", "Medium", -1, 1},
+        {"high", "SelectHighQuality", "High", -1, 2}, {"quality on", "QualityOn", nullptr, 1, 2},
         {"quality off", "QualityOff", nullptr, 0, 3},
     };
     load();
@@ -285,8 +284,11 @@ TEST(SoundSwitches, SoundsOnlyFor1AndSoundSettingsForAnyNonZeroValue) {
         bool soundSettings;
     };
     const std::vector<Case> cases{
-        {"nothing stored", false, 0, false, false}, {"0", true, 0, false, false}, {"1", true, 1, true, true},
-        {"2", true, 2, false, true},                {"-1", true, -1, false, true},
+        {"nothing stored", false, 0, false, false},
+        {"0", true, 0, false, false},
+        {"1", true, 1, true, true},
+        {"2", true, 2, false, true},
+        {"-1", true, -1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,8 @@ static int watchedPath(const char* path) {
         return 0;
     }
     size_t n = strlen(folder);
-    return strncmp(path, folder, n) == 0 && (strstr(path + n, "prefs.sqlite3") || strstr(path + n, "vehiclesInfo.dat"));
+    return strncmp(path, folder, n) == 0 &&
+           (strstr(path + n, "prefs.sqlite3") || strstr(path + n, "vehiclesInfo.dat"));
 }
 
 static int watchedFd(int fd) {

@@ -1,3 +1,5 @@
+#include "widgets/i_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
-#include "widgets/i_bar.h"
 #include "widgets/i_button.h"
 
 using widgets::iBar;
@@ -59,7 +60,7 @@ TEST_F(Bar, WrittenValuesReachTheScreenUnlessAbove100OrNotANumber) {
         const char* what;
         iBar::BarType type;
         std::vector<Write> writes;
-        float current, max;           // stored values afterwards
+        float current, max;            // stored values afterwards
         float currentScale, maxScale;  // bar lengths once the animations are over
         const char* label;
     } cases[] = {
@@ -69,9 +70,30 @@ TEST_F(Bar, WrittenValuesReachTheScreenUnlessAbove100OrNotANumber) {
         {"a decimal value", iBar::SingleWithText, {{false, 66.5f}}, 66.5f, 0, 0.665f, 0, "66.5 %"},
         {"0 empties a single bar", iBar::Single, {{false, 50}, {false, 0}}, 0, 0, 0, 0, "scene text"},
         {"a negative value is kept", iBar::Single, {{false, -10}}, -10, 0, -0.1f, 0, "scene text"},
-        {"the later of two writes wins", iBar::Single, {{false, 80}, {false, 30}}, 30, 0, 0.3f, 0, "scene text"},
-        {"current then maximum", iBar::DoubbleWithText, {{false, 55}, {true, 90}}, 55, 90, 0.55f, 0.9f, "55 %"},
-        {"a maximum above 100 is dropped", iBar::Doubble, {{true, 70}, {true, 120}}, 0, 70, 0, 0.7f, "scene text"},
+        {"the later of two writes wins",
+         iBar::Single,
+         {{false, 80}, {false, 30}},
+         30,
+         0,
+         0.3f,
+         0,
+         "scene text"},
+        {"current then maximum",
+         iBar::DoubbleWithText,
+         {{false, 55}, {true, 90}},
+         55,
+         90,
+         0.55f,
+         0.9f,
+         "55 %"},
+        {"a maximum above 100 is dropped",
+         iBar::Doubble,
+         {{true, 70}, {true, 120}},
+         0,
+         70,
+         0,
+         0.7f,
+         "scene text"},
         {"the text bar shows the current value", iBar::Text, {{true, 40}}, 0, 40, 0, 0, "0 %"},
         {"a point bar only stores", iBar::PointBar, {{false, 70}, {true, 80}}, 70, 80, 0, 0, "scene text"},
     };

@@ -26,8 +26,8 @@ protected:
     Rows() { world.time().timeScale = 0; }
 
     // An element resting at `at`, sliding in from `from`, optionally with a number label below it.
-    iRectAnimation* row(const std::string& name, Vec2 at, iRectAnimation::SlideFrom from, const char* number = nullptr,
-                        bool actWhenEnabled = true) {
+    iRectAnimation* row(const std::string& name, Vec2 at, iRectAnimation::SlideFrom from,
+                        const char* number = nullptr, bool actWhenEnabled = true) {
         platform::Object* o = world.createObject(name);
         o->setActive(false);
         o->addComponent<platform::RectTransform>()->anchoredPosition = at;

@@ -26,10 +26,10 @@ public:
 
 private:
     struct Voice {
-        double frame = 0;     // position in the clip's frames
-        float volume = -1;    // the last block's volume; < 0: not mixed yet
+        double frame = 0;   // position in the clip's frames
+        float volume = -1;  // the last block's volume; < 0: not mixed yet
         uint64_t seenMix = 0;
-        bool ended = false;   // a clip that does not loop ran out
+        bool ended = false;  // a clip that does not loop ran out
     };
 
     int rate_;

@@ -5,8 +5,8 @@
 //                          [--data-dir DIR] [--level N] [--play N] [--autopilot]
 // --level picks one quality level; --play the career level to play (stored in the data folder,
 // unlocked with all before it); --autopilot drives it, as a player would.
-#include <epoxy/gl.h>
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,15 +46,17 @@ Timing timeFrames(int frames, const std::function<void()>& frame) {
     }
     glFinish();
     Timing t;
-    t.wall = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    t.wall = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+             static_cast<double>(SDL_GetPerformanceFrequency());
     t.cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     t.main = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
     return t;
 }
 
 void report(const std::string& name, int frames, const Timing& t, const std::string& extra) {
-    std::printf("%-22s %8.1f fps  %6.2f ms  cpu %6.2f ms, main thread %5.2f ms%s\n", name.c_str(), frames / t.wall,
-                1000 * t.wall / frames, 1000 * t.cpu / frames, 1000 * t.main / frames, extra.c_str());
+    std::printf("%-22s %8.1f fps  %6.2f ms  cpu %6.2f ms, main thread %5.2f ms%s\n", name.c_str(),
+                frames / t.wall, 1000 * t.wall / frames, 1000 * t.cpu / frames, 1000 * t.main / frames,
+                extra.c_str());
 }
 
 }  // namespace
@@ -82,7 +84,8 @@ int main(int argc, char** argv) {
             options.autopilot = true;
         } else if (a == "--data-dir" && next) {
             options.dataDir = argv[++i];
-        } else if (a == "--windowed" && next && std::sscanf(next, "%dx%d", &options.width, &options.height) == 2) {
+        } else if (a == "--windowed" && next &&
+                   std::sscanf(next, "%dx%d", &options.width, &options.height) == 2) {
             ++i;
         } else {
             std::fprintf(stderr, "nitroyard-bench-render: unknown argument \"%s\"\n", a.c_str());
@@ -97,7 +100,8 @@ int main(int argc, char** argv) {
     }
     if (play > 0) {
         platform::prefs().setInt(progress::kLevel, play);
-        platform::prefs().setInt(progress::kUnlockedLevels, std::max(play, platform::prefs().getInt(progress::kUnlockedLevels, 1)));
+        platform::prefs().setInt(progress::kUnlockedLevels,
+                                 std::max(play, platform::prefs().getInt(progress::kUnlockedLevels, 1)));
     }
     if (!game.loadAssets(error) || !game.startScene(error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
@@ -115,10 +119,11 @@ int main(int argc, char** argv) {
     platform::World& world = game.world();
     world.system<platform::UiSystem>().setScreenSize(front.window().width(), front.window().height());
     std::printf("renderer: %s\n", front.window().renderer().c_str());
-    std::printf("window: %dx%d, scene \"%s\", %d frames each\n", front.window().width(), front.window().height(),
-                options.scene.c_str(), frames);
+    std::printf("window: %dx%d, scene \"%s\", %d frames each\n", front.window().width(),
+                front.window().height(), options.scene.c_str(), frames);
     if (play > 0) {
-        std::printf("playing level %d%s\n", platform::prefs().getInt(progress::kLevel, 0), options.autopilot ? ", driven by the autopilot" : "");
+        std::printf("playing level %d%s\n", platform::prefs().getInt(progress::kLevel, 0),
+                    options.autopilot ? ", driven by the autopilot" : "");
     }
 
     auto pump = [] {

@@ -46,7 +46,8 @@ GlProgram::~GlProgram() {
     }
 }
 
-bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool GlProgram::build(const char* name, const char* vertexSource, const char* fragmentSource,
+                      std::string& error) {
     std::string log;
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, log);
     if (!vs) {

@@ -12,8 +12,10 @@ GlyphAtlas::~GlyphAtlas() {
 }
 
 GlyphAtlas::GlyphAtlas(int width, int maxHeight)
-    : width_(std::max(width, 1)), height_(std::clamp(kFirstHeight, 1, std::max(maxHeight, 1))),
-      maxHeight_(std::max(maxHeight, 1)), pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
+    : width_(std::max(width, 1)),
+      height_(std::clamp(kFirstHeight, 1, std::max(maxHeight, 1))),
+      maxHeight_(std::max(maxHeight, 1)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0),
       dirtyMinY_(height_) {}
 
 void GlyphAtlas::create() {
@@ -89,7 +91,8 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
 const GlyphAtlas::Glyph& GlyphAtlas::glyph(const platform::FontFace& face, int glyph, float pixels) {
     int px = static_cast<int>(std::lround(std::clamp(std::isfinite(pixels) ? pixels : 1.0f, 1.0f, 400.0f)));
     uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(face.id())) << 40) |
-                   (static_cast<uint64_t>(px) << 24) | static_cast<uint64_t>(static_cast<uint32_t>(glyph) & 0xFFFFFF);
+                   (static_cast<uint64_t>(px) << 24) |
+                   static_cast<uint64_t>(static_cast<uint32_t>(glyph) & 0xFFFFFF);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) {
         return found->second;
@@ -117,8 +120,9 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const platform::FontFace& face, int g
                 }
             }
         }
-        face.render(glyph, scale, &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)],
-                           w, h, width_);
+        face.render(glyph, scale,
+                    &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)],
+                    w, h, width_);
         float invW = 1.0f / static_cast<float>(width_);
         float invH = 1.0f / static_cast<float>(height_);
         g.u0 = static_cast<float>(x) * invW;
@@ -138,7 +142,8 @@ void GlyphAtlas::upload() {
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, GL_RED, GL_UNSIGNED_BYTE,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, GL_RED,
+                    GL_UNSIGNED_BYTE,
                     &pixels_[static_cast<size_t>(dirtyMinY_) * static_cast<size_t>(width_)]);
     dirtyMinY_ = height_;
     dirtyMaxY_ = 0;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "platform/ui/font_face.h"
 

@@ -32,7 +32,8 @@ GLuint makeTexture(int width, int height, const uint8_t* rgba, bool repeat, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     }
@@ -84,7 +85,8 @@ GpuMesh GpuResources::upload(const platform::Mesh& mesh) {
     indices.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         // A triangle naming a missing corner is left out rather than read past the buffer.
-        if (mesh.indices[i] < vertices.size() && mesh.indices[i + 1] < vertices.size() && mesh.indices[i + 2] < vertices.size()) {
+        if (mesh.indices[i] < vertices.size() && mesh.indices[i + 1] < vertices.size() &&
+            mesh.indices[i + 2] < vertices.size()) {
             indices.insert(indices.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
         }
     }
@@ -92,17 +94,21 @@ GpuMesh GpuResources::upload(const platform::Mesh& mesh) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &g.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
     platform::Vec3 lo;
@@ -138,7 +144,8 @@ const GpuMesh& GpuResources::mesh(const platform::MeshRenderer& renderer) {
                  renderer.size.x,
                  renderer.size.y,
                  renderer.size.z,
-                 renderer.shape == Shape::Cylinder || renderer.shape == Shape::Sphere || renderer.shape == Shape::Cone || arc
+                 renderer.shape == Shape::Cylinder || renderer.shape == Shape::Sphere ||
+                         renderer.shape == Shape::Cone || arc
                      ? renderer.segments
                      : 0,
                  arc ? renderer.arcDegrees : 0.0f};
@@ -211,7 +218,8 @@ void GpuResources::applyFilters(const Owned& slot) const {
 
 GLuint GpuResources::sprite(const std::shared_ptr<platform::Sprite>& sprite) {
     if (!sprite || sprite->width <= 0 || sprite->height <= 0 ||
-        sprite->pixels.size() < static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height) * 4) {
+        sprite->pixels.size() <
+            static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height) * 4) {
         return white_;
     }
     auto& slot = sprites_[sprite.get()];
@@ -232,7 +240,8 @@ const uint8_t* GpuResources::pixels(const platform::Texture& texture, std::vecto
         return texture.image.rgba.data();
     }
     auto found = textures_.find(&texture);
-    if (found == textures_.end() || !found->second.id || texture.image.width <= 0 || texture.image.height <= 0) {
+    if (found == textures_.end() || !found->second.id || texture.image.width <= 0 ||
+        texture.image.height <= 0) {
         return nullptr;
     }
     readBack.resize(static_cast<size_t>(texture.image.width) * static_cast<size_t>(texture.image.height) * 4);
@@ -250,7 +259,8 @@ GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>
         }
         key[i] = faces[i].get();
     }
-    if (auto found = cubes_.find(key); found != cubes_.end() && found->second.id && !found->second.owner.expired()) {
+    if (auto found = cubes_.find(key);
+        found != cubes_.end() && found->second.id && !found->second.owner.expired()) {
         return found->second.id;
     }
     std::array<std::vector<uint8_t>, 6> readBack;
@@ -270,8 +280,8 @@ GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t i = 0; i < 6; ++i) {
         const auto& img = faces[i]->image;
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, img.width, img.height, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, rgba[i]);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(i), 0, GL_RGBA8, img.width,
+                     img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba[i]);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

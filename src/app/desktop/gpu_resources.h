@@ -1,5 +1,7 @@
 #pragma once
 
+#include <epoxy/gl.h>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -7,8 +9,6 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "platform/core/math.h"
 

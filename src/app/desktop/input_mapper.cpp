@@ -27,22 +27,53 @@ bool keyFor(SDL_Keycode code, platform::Key& key) {
     using platform::Key;
     switch (code) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: key = Key::Return; return true;
-        case SDLK_ESCAPE: key = Key::Escape; return true;
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_w: key = Key::W; return true;
-        case SDLK_a: key = Key::A; return true;
-        case SDLK_s: key = Key::S; return true;
-        case SDLK_d: key = Key::D; return true;
-        case SDLK_SPACE: key = Key::Space; return true;
-        case SDLK_LSHIFT: key = Key::LeftShift; return true;
-        case SDLK_r: key = Key::R; return true;
-        case SDLK_p: key = Key::P; return true;
-        case SDLK_F11: key = Key::F11; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDLK_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_w:
+            key = Key::W;
+            return true;
+        case SDLK_a:
+            key = Key::A;
+            return true;
+        case SDLK_s:
+            key = Key::S;
+            return true;
+        case SDLK_d:
+            key = Key::D;
+            return true;
+        case SDLK_SPACE:
+            key = Key::Space;
+            return true;
+        case SDLK_LSHIFT:
+            key = Key::LeftShift;
+            return true;
+        case SDLK_r:
+            key = Key::R;
+            return true;
+        case SDLK_p:
+            key = Key::P;
+            return true;
+        case SDLK_F11:
+            key = Key::F11;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -82,7 +113,8 @@ platform::Vec2 InputMapper::toDrawable(Window& window, int x, int y) const {
 
 bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink& pointer, Window& window) {
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 return false;
@@ -131,7 +163,8 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
             if (e.type != SDL_FINGERDOWN && (!fingerDown_ || e.tfinger.fingerId != finger_)) {
                 break;
             }
-            platform::Vec2 at{e.tfinger.x * static_cast<float>(window.width()), e.tfinger.y * static_cast<float>(window.height())};
+            platform::Vec2 at{e.tfinger.x * static_cast<float>(window.width()),
+                              e.tfinger.y * static_cast<float>(window.height())};
             if (e.type == SDL_FINGERDOWN) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
@@ -152,7 +185,9 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
             }
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(e.cdevice.which);
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (pad_ && e.cdevice.which == padId_) {
                 SDL_GameControllerClose(pad_);
@@ -162,7 +197,8 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
                 input.padBoost = input.padHandbrake = false;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -188,14 +224,29 @@ void InputMapper::update(float dt, platform::Input& input) {
 
 bool padButtonFor(Uint8 sdlButton, platform::PadButton& button) {
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: button = platform::PadButton::A; return true;
-        case SDL_CONTROLLER_BUTTON_B: button = platform::PadButton::B; return true;
-        case SDL_CONTROLLER_BUTTON_START: button = platform::PadButton::Start; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: button = platform::PadButton::Up; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = platform::PadButton::Down; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = platform::PadButton::Left; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = platform::PadButton::Right; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            button = platform::PadButton::A;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            button = platform::PadButton::B;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            button = platform::PadButton::Start;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            button = platform::PadButton::Up;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            button = platform::PadButton::Down;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            button = platform::PadButton::Left;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            button = platform::PadButton::Right;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -38,7 +38,8 @@ void RenderTargets::ensureView(int width, int height, int samples, bool windowDe
     width = std::max(width, 1);
     height = std::max(height, 1);
     bool direct = windowDepth && samples == 0;
-    if (width == width_ && height == height_ && samples == samples_ && direct == direct_ && (direct || resolveFbo_)) {
+    if (width == width_ && height == height_ && samples == samples_ && direct == direct_ &&
+        (direct || resolveFbo_)) {
         return;
     }
     freeView();
@@ -115,7 +116,8 @@ void RenderTargets::ensureShadow(int size) {
         glBindTexture(GL_TEXTURE_2D, texture);
         // 16 bits are millimetres over the light's box, far finer than the comparison's bias, and
         // half the memory to copy from the still map each frame and to read back per pixel.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // Beyond the map's edge the border's far depth compares as lit.
         const GLfloat far[4] = {1, 1, 1, 1};
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -159,14 +161,15 @@ bool RenderTargets::restoreShadow() const {
     }
     // A plain copy where the driver has one; a depth blit may run a shader per texel instead.
     if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) {
-        glCopyImageSubData(stillDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowSize_,
-                           shadowSize_, 1);
+        glCopyImageSubData(stillDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowDepth_, GL_TEXTURE_2D, 0, 0, 0, 0,
+                           shadowSize_, shadowSize_, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         return glGetError() == GL_NO_ERROR;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
-    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     return glGetError() == GL_NO_ERROR;
 }

@@ -80,7 +80,9 @@ Mat4 normalMatrix(const Mat4& m) {
 }
 
 // A row of the view's rotation: the camera's right (0), up (1) and forward (2) axes in the world.
-Vec3 viewAxis(const Mat4& view, int row) { return {view.at(row, 0), view.at(row, 1), view.at(row, 2)}; }
+Vec3 viewAxis(const Mat4& view, int row) {
+    return {view.at(row, 0), view.at(row, 1), view.at(row, 2)};
+}
 
 float maxScale(const Mat4& m) {
     auto column = [&](int c) { return Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}.length(); };
@@ -116,11 +118,19 @@ bool sphereVisible(const std::array<std::array<float, 4>, 6>& planes, Vec3 c, fl
     return true;
 }
 
-Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
-Vec3 scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
+Vec3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+Vec3 scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k};
+}
 // Into the mesh shader's linear space (a gamma of 2, as its textures).
-Vec3 linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
-Vec3 linear(Color c, float k) { return linear(c) * k; }
+Vec3 linear(Color c) {
+    return {c.r * c.r, c.g * c.g, c.b * c.b};
+}
+Vec3 linear(Color c, float k) {
+    return linear(c) * k;
+}
 // Back from that space into the shown one, where the mesh shader adds its highlight.
 Vec3 shown(Vec3 v) {
     auto root = [](float c) { return std::sqrt(std::max(c, 0.0f)); };
@@ -159,7 +169,9 @@ bool SceneRenderer::create(std::string& error) {
     const std::string version = "#version 330 core\n";
     for (int bits = 0; bits < kMeshVariants; ++bits) {
         std::string defines = version;
-        for (auto [bit, name] : {std::pair{kShadowed, "SHADOWS"}, {kGlossy, "GLOSSY"}, {kTextured, "TEXTURED"},
+        for (auto [bit, name] : {std::pair{kShadowed, "SHADOWS"},
+                                 {kGlossy, "GLOSSY"},
+                                 {kTextured, "TEXTURED"},
                                  {kFogged, "FOG"}}) {
             if (bits & bit) {
                 defines += std::string("#define ") + name + "\n";
@@ -169,8 +181,8 @@ bool SceneRenderer::create(std::string& error) {
                            {{"uTexture", 0}, {"uShadowMap", 1}});
     }
     auto defineSky = [&](GlProgram& program, const std::string& defines) {
-        program.define("sky", version + defines + shaders::kSkyVertex, version + defines + shaders::kSkyFragment,
-                       {{"uCubeMap", 2}});
+        program.define("sky", version + defines + shaders::kSkyVertex,
+                       version + defines + shaders::kSkyFragment, {{"uCubeMap", 2}});
     };
     defineSky(skyGrid_, "#define GRID\n");
     defineSky(skyCube_[0], "#define CUBE\n");
@@ -179,7 +191,8 @@ bool SceneRenderer::create(std::string& error) {
     shadow_.define("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
     blit_.define("blit", shaders::kBlitVertex, shaders::kBlitFragment, {{"uPicture", 0}});
     copy_.define("copy", shaders::kBlitVertex, shaders::kCopyFragment, {{"uPicture", 0}});
-    smoothEdges_.define("smooth edges", shaders::kBlitVertex, shaders::kSmoothEdgesFragment, {{"uPicture", 0}});
+    smoothEdges_.define("smooth edges", shaders::kBlitVertex, shaders::kSmoothEdgesFragment,
+                        {{"uPicture", 0}});
     // The programs every frame of a level draws with are built now, so that a shader the driver
     // refuses is an error at the start; the other variants are built when first drawn with.
     for (GlProgram* program : {&mesh_[kFogged], &mesh_[kFogged | kTextured], &skyGrid_}) {
@@ -191,20 +204,23 @@ bool SceneRenderer::create(std::string& error) {
     // A window without a depth buffer (a driver that gave none) always gets a finished picture.
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
     while (glGetError() != GL_NO_ERROR) {
     }
     windowDepth_ = depthBits >= 16;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    softwareRasteriser_ = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
-                                       std::strstr(renderer, "SwiftShader"));
+    softwareRasteriser_ =
+        renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+                     std::strstr(renderer, "SwiftShader"));
     return true;
 }
 
-void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight,
-                         const std::vector<PixelRect>& hidden) {
+void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth,
+                         int windowHeight, const std::vector<PixelRect>& hidden) {
     const auto& quality = frame.quality;
-    float scale = std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
+    float scale =
+        std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
     // A software rasteriser pays more for scaling a smaller picture up to the window (a pass over
     // every pixel) than it saves in drawing it: it draws at the window's size.
     if (softwareRasteriser_) {
@@ -218,8 +234,8 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     // Below High, the road and ground's mipmap levels switch without blending; plain shading reads
     // their nearest texel.
     resources_.setFiltering(quality.plainShading ? GpuResources::Filtering::Texels
-                            : levelIndex >= 2   ? GpuResources::Filtering::Blended
-                                                : GpuResources::Filtering::OneLevel);
+                            : levelIndex >= 2    ? GpuResources::Filtering::Blended
+                                                 : GpuResources::Filtering::OneLevel);
 
     // Directional lights, the brightest first; the first that casts shadows is the main light.
     int directional[kMaxLights] = {};
@@ -229,8 +245,10 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
             directional[count++] = static_cast<int>(i);
         }
     }
-    std::sort(directional, directional + count,
-              [&](int a, int b) { return frame.lights[static_cast<size_t>(a)].intensity > frame.lights[static_cast<size_t>(b)].intensity; });
+    std::sort(directional, directional + count, [&](int a, int b) {
+        return frame.lights[static_cast<size_t>(a)].intensity >
+               frame.lights[static_cast<size_t>(b)].intensity;
+    });
     int shadowLight = -1;
     for (int k = 0; k < count; ++k) {
         if (frame.lights[static_cast<size_t>(directional[k])].shadows) {
@@ -244,7 +262,8 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     if (frame.camera && shadowLight >= 0 && sq.mapSize > 0 && shadow_.ready()) {
         targets_.ensureShadow(sq.mapSize);
         targets_.setShadowFilter(sq.smooth);
-        drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction, shadowMatrix);
+        drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction,
+                      shadowMatrix);
         // A software rasteriser draws the map while the meshes are set up (see drawMeshes).
         if (softwareRasteriser_) {
             glFlush();
@@ -274,7 +293,8 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
         Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         Mat4 viewProjection = projection * frame.view;
-        float halfView = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
+        float halfView =
+            std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
         collectMeshes(frame, viewProjection, static_cast<float>(targets_.height()) * 0.5f / halfView);
         if (skyFirst) {
             drawSky(frame, projection, count > 0 ? directional[0] : -1, false);
@@ -299,8 +319,8 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.drawFramebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, windowWidth, windowHeight, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, windowWidth, windowHeight, 0, 0, windowWidth, windowHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (glGetError() == GL_NO_ERROR) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
@@ -347,14 +367,14 @@ void SceneRenderer::leaveOut(const std::vector<PixelRect>& hidden, int windowHei
     glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const Vec3& lightDir,
-                                  Mat4& shadowMatrix) {
+void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q,
+                                  const Vec3& lightDir, Mat4& shadowMatrix) {
     Vec3 forward = viewAxis(frame.view, 2);
     float radius = std::min(q.radius, frame.farPlane);
     Vec3 centre = frame.cameraPosition + forward * (radius * 0.75f);
     Vec3 towards = lightDir.normalized();
-    platform::Quat rotation =
-        platform::Quat::lookRotation(towards, std::fabs(towards.y) > 0.99f ? platform::kForward : platform::kUp);
+    platform::Quat rotation = platform::Quat::lookRotation(
+        towards, std::fabs(towards.y) > 0.99f ? platform::kForward : platform::kUp);
     // In whole steps, each a whole number of texels: the shadows' edges stand still while the
     // camera moves, and the still casters' map lasts until the camera has gone a step further.
     Vec3 inLight = rotation.inverse() * centre;
@@ -394,15 +414,17 @@ void SceneRenderer::drawShadowMap(const platform::RenderFrame& frame, const Shad
         stillValid_ = true;
     }
     if (stillSupported_) {
-        bool moving = std::any_of(casters_.begin(), casters_.end(),
-                                  [](const auto& entry) { return entry.second.visible && !entry.second.still; });
+        bool moving = std::any_of(casters_.begin(), casters_.end(), [](const auto& entry) {
+            return entry.second.visible && !entry.second.still;
+        });
         if (!moving) {
             shadowTexture_ = targets_.stillShadowMap();
             glDisable(GL_POLYGON_OFFSET_FILL);
             return;
         }
         if (!targets_.restoreShadow()) {
-            platform::log::warn("render", "the driver cannot copy depth: the whole shadow map is drawn every frame");
+            platform::log::warn("render",
+                                "the driver cannot copy depth: the whole shadow map is drawn every frame");
             stillSupported_ = false;
         }
     }
@@ -473,7 +495,8 @@ void SceneRenderer::drawCasters(const platform::RenderFrame& frame, const Mat4& 
     }
 }
 
-void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& projection, int sunLight, bool behindMeshes) {
+void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& projection, int sunLight,
+                            bool behindMeshes) {
     const platform::Material& sky = *frame.sky;
     float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
     float t = std::tan(platform::math::clamp(frame.fieldOfView, 1.0f, 179.0f) * platform::kDegToRad * 0.5f);
@@ -557,7 +580,8 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
             ++cell;
         }
     }
-    glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(), static_cast<GLsizei>(skyFirsts_.size()));
+    glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(),
+                      static_cast<GLsizei>(skyFirsts_.size()));
     // The disc adds to the gradient; the meshes cover it where they stand in front of it.
     if (sunLight >= 0 && prepare(sunDisc_)) {
         Mat4 rotation = v;
@@ -588,10 +612,12 @@ void SceneRenderer::collectFloors() {
             floors_.push_back(f);
         }
     }
-    std::sort(floors_.begin(), floors_.end(), [&](const SkyFloor& a, const SkyFloor& b) { return area(a) > area(b); });
+    std::sort(floors_.begin(), floors_.end(),
+              [&](const SkyFloor& a, const SkyFloor& b) { return area(a) > area(b); });
 }
 
-void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection, float pixelsPerRadian) {
+void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection,
+                                  float pixelsPerRadian) {
     auto planes = frustumPlanes(viewProjection);
     opaque_.clear();
     blended_.clear();
@@ -619,8 +645,10 @@ void SceneRenderer::collectMeshes(const platform::RenderFrame& frame, const Mat4
     }
     // Opaque things from near to far, so the depth test spares the shading of what they hide;
     // see-through ones from far to near.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(blended_.begin(), blended_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
 void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& viewProjection,
@@ -662,7 +690,8 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         p.set("uHighlightColor", count > 0 ? shown(colours[0]) : Vec3{});
         glUniform3fv(p.location("uLightDirection"), count, &directions[0].x);
         glUniform3fv(p.location("uLightColor"), count, &colours[0].x);
-        p.set("uShadowTexel", targets_.shadowSize() > 0 ? 1.0f / static_cast<float>(targets_.shadowSize()) : 0.0f);
+        p.set("uShadowTexel",
+              targets_.shadowSize() > 0 ? 1.0f / static_cast<float>(targets_.shadowSize()) : 0.0f);
         p.set("uFogColor", fogColor);
         // Fully clear at the range's start, fully fogged at its end.
         float span = std::max(fogRange.y - fogRange.x, 0.001f);
@@ -686,8 +715,8 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         bool textured = mat && mat->mainTexture;
         // Only glossy materials pay for a highlight, and a plain colour reads no texture: a software
         // rasteriser pays for every read.
-        int bits = (d.receiveShadows ? frameBits : frameBits & ~kShadowed) | (smoothness > 0.25f ? kGlossy : 0) |
-                   (textured ? kTextured : 0);
+        int bits = (d.receiveShadows ? frameBits : frameBits & ~kShadowed) |
+                   (smoothness > 0.25f ? kGlossy : 0) | (textured ? kTextured : 0);
         GlProgram& program = mesh_[bits];
         if (&program != bound) {
             if (!program.ready()) {

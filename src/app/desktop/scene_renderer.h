@@ -25,16 +25,17 @@ namespace app::desktop {
 
 // What a quality level means for drawing, beyond the table's own fields.
 struct ShadowQuality {
-    int mapSize = 0;       // pixels square; 0: no shadows
-    bool smooth = true;    // each comparison filtered across four texels; else hard edges
-    float radius = 45;     // m around the camera's view that the map covers
+    int mapSize = 0;     // pixels square; 0: no shadows
+    bool smooth = true;  // each comparison filtered across four texels; else hard edges
+    float radius = 45;   // m around the camera's view that the map covers
 };
 ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level);
 
 // Draws the render model's frame: the shadow map from the main light, the sky and the meshes,
 // all at the quality level's resolution and anti-aliasing, into the window or off-screen and then
-// onto the window (with its edges smoothed when the level asks). Casters that have stood still for a while are drawn into the shadow map only
-// when the light's view moves on; each frame starts from them and adds the ones that move.
+// onto the window (with its edges smoothed when the level asks). Casters that have stood still for a while
+// are drawn into the shadow map only when the light's view moves on; each frame starts from them and adds the
+// ones that move.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GpuResources& resources);
@@ -45,7 +46,8 @@ public:
 
     // Draws the world's render model as it stands now at the current quality level. `hidden`: the
     // window's pixels that opaque UI will cover; the view need not be shaded there.
-    void drawWorld(platform::World& world, int windowWidth, int windowHeight, const std::vector<PixelRect>& hidden);
+    void drawWorld(platform::World& world, int windowWidth, int windowHeight,
+                   const std::vector<PixelRect>& hidden);
     void draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight,
               const std::vector<PixelRect>& hidden);
 
@@ -86,8 +88,8 @@ private:
     // there: what opaque UI covers costs its pixels once instead of twice. Edge smoothing reads a
     // few pixels around each, so those next to the UI are drawn.
     void leaveOut(const std::vector<PixelRect>& hidden, int windowHeight, int margin);
-    void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q, const platform::Vec3& lightDir,
-                       platform::Mat4& shadowMatrix);
+    void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q,
+                       const platform::Vec3& lightDir, platform::Mat4& shadowMatrix);
     // Notes which casters moved; true when the still casters' map must be drawn again.
     bool sortCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix);
     void drawCasters(const platform::RenderFrame& frame, const platform::Mat4& lightMatrix, bool still);
@@ -97,7 +99,8 @@ private:
                  bool behindMeshes);
     // The meshes in view and larger than a pixel or so, opaque ones near to far, see-through ones
     // far to near. `pixelsPerRadian`: pixels of the picture per unit of a size over its distance.
-    void collectMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection, float pixelsPerRadian);
+    void collectMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,
+                       float pixelsPerRadian);
     // The flat tops among the opaque meshes in view, the largest first.
     void collectFloors();
     void drawMeshes(const platform::RenderFrame& frame, const platform::Mat4& viewProjection,

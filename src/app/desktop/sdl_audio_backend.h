@@ -1,9 +1,9 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "app/desktop/audio_mixer.h"
 #include "platform/audio/audio_backend.h"

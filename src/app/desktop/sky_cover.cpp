@@ -5,9 +5,9 @@
 
 namespace app::desktop {
 
-using platform::Vec3;
 using platform::cross;
 using platform::dot;
+using platform::Vec3;
 
 namespace {
 

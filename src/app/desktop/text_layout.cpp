@@ -47,7 +47,8 @@ void measure(Line& line, const LayoutRun* fallback) {
 
 }  // namespace
 
-TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float boxHeight, int alignX, int alignY) {
+TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float boxHeight, int alignX,
+                     int alignY) {
     TextBlock block;
     std::vector<Line> lines(1);
     const LayoutRun* last = nullptr;
@@ -131,7 +132,8 @@ TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float b
         for (auto& it : line.items) {
             x += it.kerning;
             if (it.codepoint != ' ') {
-                block.glyphs.push_back({it.run->face, it.glyph, it.run->size, x, baseline, it.run->italic, it.run->color});
+                block.glyphs.push_back(
+                    {it.run->face, it.glyph, it.run->size, x, baseline, it.run->italic, it.run->color});
             }
             x += it.advance;
         }

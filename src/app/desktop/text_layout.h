@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ui/font_face.h"
 #include "platform/core/math.h"
+#include "platform/ui/font_face.h"
 
 namespace app::desktop {
 
@@ -37,6 +37,7 @@ struct TextBlock {
 // Lays runs out in a box: words wrap at the box's width (a box of width 0 never wraps), '\n'
 // breaks a line, and the lines are aligned by `alignX` and `alignY` (0 left/top, 1 centre,
 // 2 right/bottom). Text taller or wider than the box runs over its edges.
-TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float boxHeight, int alignX, int alignY);
+TextBlock layoutText(const std::vector<LayoutRun>& runs, float boxWidth, float boxHeight, int alignX,
+                     int alignY);
 
 }  // namespace app::desktop

@@ -5,7 +5,8 @@
 
 namespace app::desktop {
 
-std::optional<PixelRect> wholePixelsOf(const std::array<platform::Vec2, 4>& quad, int windowWidth, int windowHeight) {
+std::optional<PixelRect> wholePixelsOf(const std::array<platform::Vec2, 4>& quad, int windowWidth,
+                                       int windowHeight) {
     float left = quad[0].x;
     float right = quad[0].x;
     float top = quad[0].y;
@@ -36,8 +37,8 @@ std::optional<PixelRect> wholePixelsOf(const std::array<platform::Vec2, 4>& quad
         double r = up ? std::ceil(static_cast<double>(v)) : std::floor(static_cast<double>(v));
         return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(limit)));
     };
-    PixelRect r{inward(left, true, windowWidth), inward(top, true, windowHeight), inward(right, false, windowWidth),
-                inward(bottom, false, windowHeight)};
+    PixelRect r{inward(left, true, windowWidth), inward(top, true, windowHeight),
+                inward(right, false, windowWidth), inward(bottom, false, windowHeight)};
     if (r.x0 >= r.x1 || r.y0 >= r.y1) {
         return std::nullopt;
     }

@@ -20,6 +20,7 @@ struct PixelRect {
 // The pixels that a quad of the UI covers whole (its corners in window pixels, in order around
 // it), clipped to the window: nothing for a turned quad, one that covers no whole pixel or one
 // outside the window. What an opaque quad covers whole is never seen behind it.
-std::optional<PixelRect> wholePixelsOf(const std::array<platform::Vec2, 4>& quad, int windowWidth, int windowHeight);
+std::optional<PixelRect> wholePixelsOf(const std::array<platform::Vec2, 4>& quad, int windowWidth,
+                                       int windowHeight);
 
 }  // namespace app::desktop

@@ -62,9 +62,11 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     atlas_.create();
     atlas_.onFull([this] { submit(); });
@@ -123,7 +125,8 @@ const platform::FontFace* UiRenderer::defaultFaceOf(const std::filesystem::path&
     return nullptr;
 }
 
-const platform::FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold) {
+const platform::FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>& font, bool bold,
+                                           bool& fauxBold) {
     fauxBold = false;
     if (!font || font->bytes.empty()) {
         fauxBold = bold && !haveBold_;
@@ -137,7 +140,8 @@ const platform::FontFace* UiRenderer::face(const std::shared_ptr<platform::Font>
             f.regular = shared;
         } else {
             auto regular = std::make_unique<platform::FontFace>();
-            if (regular->load(std::shared_ptr<const std::vector<uint8_t>>(font, &font->bytes), nextFaceId_++)) {
+            if (regular->load(std::shared_ptr<const std::vector<uint8_t>>(font, &font->bytes),
+                              nextFaceId_++)) {
                 f.ownRegular = std::move(regular);
                 f.regular = f.ownRegular.get();
             }
@@ -254,8 +258,8 @@ void UiRenderer::submit() {
     if (!batches_.empty()) {
         // Glyphs added while batching reach the texture before anything samples them.
         atlas_.upload();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE0);
         for (const Batch& b : batches_) {
             const GlProgram* program = b.texture != resources_.white() ? &program_ : &plain_;
@@ -289,7 +293,8 @@ void UiRenderer::image(const platform::DrawItem& item) {
             // A piece that lies within the border reads only the middle's colour.
             auto w = static_cast<float>(sprite ? sprite->width : 0);
             auto h = static_cast<float>(sprite ? sprite->height : 0);
-            bool inside = middle && q[0].uv.x * w >= sprite->border.left && (1 - q[2].uv.x) * w >= sprite->border.right &&
+            bool inside = middle && q[0].uv.x * w >= sprite->border.left &&
+                          (1 - q[2].uv.x) * w >= sprite->border.right &&
                           q[0].uv.y * h >= sprite->border.bottom && (1 - q[2].uv.y) * h >= sprite->border.top;
             if (inside) {
                 useTexture(resources_.white());
@@ -341,7 +346,9 @@ std::optional<Color> UiRenderer::plainMiddle(const std::shared_ptr<platform::Spr
     int x1 = sprite->width - cut(sprite->border.right, sprite->width);
     int y0 = cut(sprite->border.top, sprite->height);
     int y1 = sprite->height - cut(sprite->border.bottom, sprite->height);
-    if (x0 >= x1 || y0 >= y1 || sprite->pixels.size() < static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height) * 4) {
+    if (x0 >= x1 || y0 >= y1 ||
+        sprite->pixels.size() <
+            static_cast<size_t>(sprite->width) * static_cast<size_t>(sprite->height) * 4) {
         return std::nullopt;
     }
     const uint8_t* first = sprite->pixel(x0, y0);
@@ -435,8 +442,8 @@ void UiRenderer::rect(float x, float y, float w, float h, Color color) {
     triangle(a, c, d);
 }
 
-void UiRenderer::text(const std::string& utf8, float x, float y, float w, float h, float sizePx, Color color, bool bold,
-                      int alignX, int alignY) {
+void UiRenderer::text(const std::string& utf8, float x, float y, float w, float h, float sizePx, Color color,
+                      bool bold, int alignX, int alignY) {
     LayoutRun run;
     run.face = bold && haveBold_ ? &bold_ : &regular_;
     run.codepoints = platform::decodeUtf8(utf8);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/font_face.h"
 #include "app/desktop/gl_program.h"
 #include "app/desktop/glyph_atlas.h"
 #include "app/desktop/gpu_resources.h"
 #include "app/desktop/text_layout.h"
 #include "app/desktop/ui_cover.h"
 #include "platform/core/math.h"
+#include "platform/ui/font_face.h"
 
 namespace platform {
 struct DrawItem;
@@ -42,8 +42,8 @@ public:
     // A plain rectangle and a line of text in window pixels, for the front end's own overlays.
     void begin(int screenWidth, int screenHeight);
     void rect(float x, float y, float w, float h, platform::Color color);
-    void text(const std::string& utf8, float x, float y, float w, float h, float sizePx, platform::Color color,
-              bool bold, int alignX, int alignY);
+    void text(const std::string& utf8, float x, float y, float w, float h, float sizePx,
+              platform::Color color, bool bold, int alignX, int alignY);
     void end();
 
     const platform::FontFace* defaultFace(bool bold) const { return bold ? &bold_ : &regular_; }
@@ -68,7 +68,8 @@ private:
     void label(const platform::DrawItem& item);
     // Places laid-out text in a box whose top left is `origin`, with its x and y axes (unit vectors
     // in window pixels).
-    void glyphs(const TextBlock& block, platform::Vec2 origin, platform::Vec2 ax, platform::Vec2 ay, bool fauxBold);
+    void glyphs(const TextBlock& block, platform::Vec2 origin, platform::Vec2 ax, platform::Vec2 ay,
+                bool fauxBold);
     const platform::FontFace* face(const std::shared_ptr<platform::Font>& font, bool bold, bool& fauxBold);
     // The default face read from `file`, if there is one: a label's font file that is one of the
     // default ones shares its face (and its glyphs in the atlas) instead of another copy.

@@ -1,8 +1,8 @@
 #include "app/desktop/window.h"
 
-#include <cstdlib>
-
 #include <epoxy/gl.h>
+
+#include <cstdlib>
 
 namespace app::desktop {
 
@@ -123,6 +123,8 @@ void Window::setVsync(bool on) {
     }
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace app::desktop

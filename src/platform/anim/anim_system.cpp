@@ -29,9 +29,13 @@ void walk(std::vector<T*>& list, Fn&& fn) {
 
 }  // namespace
 
-void AnimSystem::remove(Animation& a) { detach(animations_, &a); }
+void AnimSystem::remove(Animation& a) {
+    detach(animations_, &a);
+}
 
-void AnimSystem::remove(Animator& a) { detach(animators_, &a); }
+void AnimSystem::remove(Animator& a) {
+    detach(animators_, &a);
+}
 
 double AnimSystem::clock(bool unscaled) const {
     return unscaled ? world_.time().unscaledTime : world_.time().time;
@@ -115,8 +119,9 @@ void AnimSystem::advanceTweens() {
         float e = applyEase(s.ease, static_cast<float>(p));
         o->setLocalScale(s.from + (s.to - s.from) * e);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenState& s) { return s.cancelled; }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenState& s) { return s.cancelled; }),
+        tweens_.end());
     for (auto& fn : completed) {
         fn();
     }

@@ -18,8 +18,8 @@ struct TweenState {
     Ref<Object> target;
     Vec3 from;  // the scale when the delay ended
     Vec3 to;
-    float duration = 0;  // s
-    float delay = 0;     // s
+    float duration = 0;     // s
+    float delay = 0;        // s
     double startClock = 0;  // the clock's reading when the tween was made
     Ease ease = Tween::kDefaultEase;
     bool unscaled = false;

@@ -28,7 +28,9 @@ bool Animation::Play(const std::string& name) {
     return true;
 }
 
-void Animation::Stop() { player_.stop(); }
+void Animation::Stop() {
+    player_.stop();
+}
 
 bool Animation::IsPlaying(const std::string& name) const {
     return player_.playing() && player_.clip() && player_.clip()->name == name;
@@ -45,8 +47,12 @@ void Animation::onEnable() {
     }
 }
 
-void Animation::onDisable() { world().system<AnimSystem>().remove(*this); }
+void Animation::onDisable() {
+    world().system<AnimSystem>().remove(*this);
+}
 
-void Animation::advance(float dt) { player_.advance(object(), dt * std::max(0.0f, speed), world().time().frameCount); }
+void Animation::advance(float dt) {
+    player_.advance(object(), dt * std::max(0.0f, speed), world().time().frameCount);
+}
 
 }  // namespace platform

@@ -15,12 +15,12 @@ namespace platform {
 // Playback advances with the frame's animation step, on game time unless `unscaledTime`.
 class Animation final : public Behaviour {
 public:
-    std::shared_ptr<AnimationClip> clip;                 // the default clip, also playable by name
-    std::vector<std::shared_ptr<AnimationClip>> clips;   // clip files
-    std::vector<AnimationClip> inlineClips;              // clips written in the scene
-    bool playAutomatically = true;  // plays `clip` whenever the component is enabled
-    bool unscaledTime = false;      // runs while the game is paused
-    float speed = 1;                // multiplies the clock; 0 holds the pose
+    std::shared_ptr<AnimationClip> clip;                // the default clip, also playable by name
+    std::vector<std::shared_ptr<AnimationClip>> clips;  // clip files
+    std::vector<AnimationClip> inlineClips;             // clips written in the scene
+    bool playAutomatically = true;                      // plays `clip` whenever the component is enabled
+    bool unscaledTime = false;                          // runs while the game is paused
+    float speed = 1;                                    // multiplies the clock; 0 holds the pose
 
     // Plays the default clip; false when there is none.
     bool Play();

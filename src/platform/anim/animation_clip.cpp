@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -59,9 +58,15 @@ void AnimationClip::sample(Object& root, float time) const {
         }
         Vec3 v = track.evaluate(time);
         switch (track.property) {
-            case AnimationTrack::Property::LocalPosition: target->setLocalPosition(v); break;
-            case AnimationTrack::Property::LocalEulerAngles: target->setLocalEulerAngles(v); break;
-            case AnimationTrack::Property::LocalScale: target->setLocalScale(v); break;
+            case AnimationTrack::Property::LocalPosition:
+                target->setLocalPosition(v);
+                break;
+            case AnimationTrack::Property::LocalEulerAngles:
+                target->setLocalEulerAngles(v);
+                break;
+            case AnimationTrack::Property::LocalScale:
+                target->setLocalScale(v);
+                break;
             case AnimationTrack::Property::Active:
                 if (target->activeSelf() != (v.x > 0.5f)) {
                     target->setActive(v.x > 0.5f);
@@ -73,7 +78,8 @@ void AnimationClip::sample(Object& root, float time) const {
 
 std::shared_ptr<const AnimationClip> findClip(const std::shared_ptr<AnimationClip>& first,
                                               const std::vector<std::shared_ptr<AnimationClip>>& files,
-                                              const std::vector<AnimationClip>& inlined, const std::string& name) {
+                                              const std::vector<AnimationClip>& inlined,
+                                              const std::string& name) {
     if (first && first->name == name) {
         return first;
     }
@@ -156,7 +162,8 @@ struct ClipReader {
         if (!v.contains("property") || !enumeration(v["property"], at + "/property", out.property)) {
             return v.contains("property") ? false : fail(at + "/property", "the animated property");
         }
-        if (v.contains("interpolation") && !enumeration(v["interpolation"], at + "/interpolation", out.interpolation)) {
+        if (v.contains("interpolation") &&
+            !enumeration(v["interpolation"], at + "/interpolation", out.interpolation)) {
             return false;
         }
         const json& keys = v.contains("keys") ? v["keys"] : json();
@@ -169,7 +176,8 @@ struct ClipReader {
             if (!keys[i].is_object() || !keys[i].contains("time") || !keys[i].contains("value")) {
                 return fail(k, "{\"time\": s, \"value\": ...}");
             }
-            if (!number(keys[i]["time"], k + "/time", key.time) || !vec3(keys[i]["value"], k + "/value", key.value)) {
+            if (!number(keys[i]["time"], k + "/time", key.time) ||
+                !vec3(keys[i]["value"], k + "/value", key.value)) {
                 return false;
             }
             if (!out.keys.empty() && key.time < out.keys.back().time) {
@@ -183,7 +191,8 @@ struct ClipReader {
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> parseAnimationClip(const std::string& text, const std::string& path, std::string& error) {
+std::shared_ptr<AnimationClip> parseAnimationClip(const std::string& text, const std::string& path,
+                                                  std::string& error) {
     json doc = json::parse(text, nullptr, false);
     ClipReader r{path, error};
     if (doc.is_discarded() || !doc.is_object()) {

@@ -19,7 +19,9 @@ struct AnimationKey {
     Vec3 value;      // position (m), Euler angles (degrees), scale, or activation (x > 0.5 is active)
 
     static auto reflect() {
-        return Reflect<AnimationKey>("AnimationKey").field("time", &AnimationKey::time).field("value", &AnimationKey::value);
+        return Reflect<AnimationKey>("AnimationKey")
+            .field("time", &AnimationKey::time)
+            .field("value", &AnimationKey::value);
     }
 };
 
@@ -32,7 +34,7 @@ struct AnimationTrack {
     std::string path;  // child path from the animated object ("Arm/Gate"); empty: the object itself
     Property property = Property::LocalPosition;
     Interpolation interpolation = Interpolation::Linear;  // activation always steps
-    std::vector<AnimationKey> keys;  // in time order
+    std::vector<AnimationKey> keys;                       // in time order
 
     // The value at `time`: the first key's before it, the last key's after it.
     Vec3 evaluate(float time) const;
@@ -61,9 +63,9 @@ struct AnimationTrack {
 
 // A call made when playback passes a time of the clip.
 struct AnimationEvent {
-    float time = 0;         // s from the clip's start
-    std::string function;   // operation called on every component of the animated object that has it
-    Event event;            // bound calls and code listeners
+    float time = 0;        // s from the clip's start
+    std::string function;  // operation called on every component of the animated object that has it
+    Event event;           // bound calls and code listeners
 
     static auto reflect() {
         return Reflect<AnimationEvent>("AnimationEvent")
@@ -119,7 +121,8 @@ public:
 // clip is copied, so the scene's list may change while it plays); null when none has it.
 std::shared_ptr<const AnimationClip> findClip(const std::shared_ptr<AnimationClip>& first,
                                               const std::vector<std::shared_ptr<AnimationClip>>& files,
-                                              const std::vector<AnimationClip>& inlined, const std::string& name);
+                                              const std::vector<AnimationClip>& inlined,
+                                              const std::string& name);
 
 // Reads a clip file:
 //   {"name": "Barrier Open", "length": 1, "wrapMode": "Once" | "Loop" | "PingPong" | "ClampForever",
@@ -129,6 +132,7 @@ std::shared_ptr<const AnimationClip> findClip(const std::shared_ptr<AnimationCli
 // Events of a file call operations by name on the animated object's components. Null, with the
 // path, the JSON path and what was expected in `error`, for a bad file.
 std::shared_ptr<AnimationClip> loadAnimationClip(const std::string& path, std::string& error);
-std::shared_ptr<AnimationClip> parseAnimationClip(const std::string& text, const std::string& path, std::string& error);
+std::shared_ptr<AnimationClip> parseAnimationClip(const std::string& text, const std::string& path,
+                                                  std::string& error);
 
 }  // namespace platform

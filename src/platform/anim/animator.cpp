@@ -16,14 +16,17 @@ void Animator::onEnable() {
     world().system<AnimSystem>().add(*this);
     if (!entered_) {
         entered_ = true;
-        std::string first = !defaultState.empty() ? defaultState : (states.empty() ? std::string() : states[0].name);
+        std::string first =
+            !defaultState.empty() ? defaultState : (states.empty() ? std::string() : states[0].name);
         if (!first.empty()) {
             enter(first);
         }
     }
 }
 
-void Animator::onDisable() { world().system<AnimSystem>().remove(*this); }
+void Animator::onDisable() {
+    world().system<AnimSystem>().remove(*this);
+}
 
 void Animator::SetBool(const std::string& name, bool value) {
     auto it = values_.find(name);
@@ -33,7 +36,8 @@ void Animator::SetBool(const std::string& name, bool value) {
             declared = declared || p.name == name;
         }
         if (!declared) {
-            log::warn("anim", "the animator on \"" + object().path() + "\" has no parameter \"" + name + "\"");
+            log::warn("anim",
+                      "the animator on \"" + object().path() + "\" has no parameter \"" + name + "\"");
             return;
         }
         it = values_.emplace(name, false).first;
@@ -62,7 +66,8 @@ void Animator::enter(const std::string& state) {
         }
         auto clip = s.clip.empty() ? nullptr : findClip(nullptr, clips, inlineClips, s.clip);
         if (!clip && !s.clip.empty()) {
-            log::warn("anim", "the animator state \"" + state + "\" names the missing clip \"" + s.clip + "\"");
+            log::warn("anim",
+                      "the animator state \"" + state + "\" names the missing clip \"" + s.clip + "\"");
         }
         player_.play(std::move(clip), world().time().frameCount);
         return;

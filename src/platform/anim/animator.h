@@ -30,7 +30,9 @@ struct AnimatorState {
     std::string clip;  // name of a clip in `clips` or `inlineClips`; empty: holds the pose
 
     static auto reflect() {
-        return Reflect<AnimatorState>("AnimatorState").field("name", &AnimatorState::name).field("clip", &AnimatorState::clip);
+        return Reflect<AnimatorState>("AnimatorState")
+            .field("name", &AnimatorState::name)
+            .field("clip", &AnimatorState::clip);
     }
 };
 
@@ -58,11 +60,11 @@ public:
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
-    std::string defaultState;  // empty: the first state
+    std::string defaultState;                           // empty: the first state
     std::vector<std::shared_ptr<AnimationClip>> clips;  // clip files
     std::vector<AnimationClip> inlineClips;             // clips written in the scene
-    bool unscaledTime = false;  // runs while the game is paused
-    float speed = 1;            // multiplies the clock
+    bool unscaledTime = false;                          // runs while the game is paused
+    float speed = 1;                                    // multiplies the clock
 
     // Sets a parameter; an unknown name changes nothing (with a log line).
     void SetBool(const std::string& name, bool value);

@@ -26,8 +26,8 @@ void fire(const AnimationEvent& e, Object& root) {
             }
         }
         if (!found) {
-            log::warn("anim", "animation event \"" + e.function + "\" found no component with that operation on \"" +
-                                  root.path() + "\"");
+            log::warn("anim", "animation event \"" + e.function +
+                                  "\" found no component with that operation on \"" + root.path() + "\"");
         }
     }
     e.event.invoke();

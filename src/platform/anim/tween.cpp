@@ -10,11 +10,16 @@ namespace platform {
 float applyEase(Ease ease, float t) {
     t = math::clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::OutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
         case Ease::OutBack: {
             constexpr float c1 = 1.70158f;
             float u = t - 1;
@@ -29,9 +34,13 @@ Tween Tween::scale(Object& object, Vec3 to, float seconds) {
     return Tween(&w, w.system<AnimSystem>().addScaleTween(object, to, seconds));
 }
 
-void Tween::cancelAll(const Object& object) { object.world().system<AnimSystem>().cancelTweens(object); }
+void Tween::cancelAll(const Object& object) {
+    object.world().system<AnimSystem>().cancelTweens(object);
+}
 
-bool Tween::isTweening(const Object& object) { return object.world().system<AnimSystem>().tweenCount(object) > 0; }
+bool Tween::isTweening(const Object& object) {
+    return object.world().system<AnimSystem>().tweenCount(object) > 0;
+}
 
 Tween& Tween::delay(float seconds) {
     if (TweenState* t = world_->system<AnimSystem>().findTween(id_)) {
@@ -71,6 +80,8 @@ void Tween::cancel() {
     }
 }
 
-bool Tween::running() const { return world_->system<AnimSystem>().findTween(id_) != nullptr; }
+bool Tween::running() const {
+    return world_->system<AnimSystem>().findTween(id_) != nullptr;
+}
 
 }  // namespace platform

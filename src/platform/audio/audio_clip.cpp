@@ -10,16 +10,19 @@ namespace platform {
 namespace {
 
 uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 }  // namespace
 
 bool decodeWav(const std::vector<uint8_t>& bytes, AudioClip& out, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file (no RIFF/WAVE header)";
         return false;
     }
@@ -55,12 +58,13 @@ bool decodeWav(const std::vector<uint8_t>& bytes, AudioClip& out, std::string& e
             bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
             bool flt = format == 3 && bits == 32;
             if (!pcm && !flt) {
-                error = "unsupported sample format " + std::to_string(format) + " with " + std::to_string(bits) +
-                        " bits (expected PCM 8/16/24/32 or float 32)";
+                error = "unsupported sample format " + std::to_string(format) + " with " +
+                        std::to_string(bits) + " bits (expected PCM 8/16/24/32 or float 32)";
                 return false;
             }
             if (channels < 1 || channels > 2 || rate < 1 || rate > 384000) {
-                error = "unsupported layout: " + std::to_string(channels) + " channels at " + std::to_string(rate) + " Hz";
+                error = "unsupported layout: " + std::to_string(channels) + " channels at " +
+                        std::to_string(rate) + " Hz";
                 return false;
             }
             size_t n = std::min<size_t>(size, avail);
@@ -82,7 +86,8 @@ bool decodeWav(const std::vector<uint8_t>& bytes, AudioClip& out, std::string& e
                 } else if (bits == 16) {
                     v = static_cast<float>(static_cast<int16_t>(le16(s))) / 32768.0f;
                 } else if (bits == 24) {
-                    int32_t x = static_cast<int32_t>(static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 |
+                    int32_t x = static_cast<int32_t>(static_cast<uint32_t>(s[0]) << 8 |
+                                                     static_cast<uint32_t>(s[1]) << 16 |
                                                      static_cast<uint32_t>(s[2]) << 24);
                     v = static_cast<float>(x / 256) / 8388608.0f;
                 } else {

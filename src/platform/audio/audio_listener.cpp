@@ -5,8 +5,12 @@
 
 namespace platform {
 
-void AudioListener::onEnable() { world().system<AudioSystem>().add(*this); }
+void AudioListener::onEnable() {
+    world().system<AudioSystem>().add(*this);
+}
 
-void AudioListener::onDisable() { world().system<AudioSystem>().remove(*this); }
+void AudioListener::onDisable() {
+    world().system<AudioSystem>().remove(*this);
+}
 
 }  // namespace platform

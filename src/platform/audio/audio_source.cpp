@@ -28,9 +28,13 @@ void AudioSource::Stop() {
     shots_.clear();
 }
 
-void AudioSource::Pause() { paused_ = playing_; }
+void AudioSource::Pause() {
+    paused_ = playing_;
+}
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
     if (!shot || !isActiveAndEnabled()) {

@@ -15,10 +15,10 @@ namespace platform {
 class AudioSource final : public Behaviour {
 public:
     std::shared_ptr<AudioClip> clip;
-    bool playOnAwake = true;   // plays `clip` whenever the source is enabled
+    bool playOnAwake = true;  // plays `clip` whenever the source is enabled
     bool loop = false;
-    float volume = 1;          // 0..1
-    float pitch = 1;           // playback speed; 1 normal, 2 an octave up
+    float volume = 1;  // 0..1
+    float pitch = 1;   // playback speed; 1 normal, 2 an octave up
     bool mute = false;
     bool ignoreListenerVolume = false;  // not scaled by AudioListener::volume
     bool ignoreListenerPause = false;   // plays on while AudioListener::pause is set
@@ -60,9 +60,9 @@ private:
     friend class AudioSystem;
     struct Voice {
         std::shared_ptr<AudioClip> clip;
-        double position = 0;    // s into the clip
+        double position = 0;  // s into the clip
         float volumeScale = 1;
-        uint64_t id = 0;        // stays the same while the voice plays, for a mixer
+        uint64_t id = 0;          // stays the same while the voice plays, for a mixer
         int64_t startFrame = -1;  // no time passes in the frame a voice starts
     };
 

@@ -21,9 +21,13 @@ struct Noise {
     }
 };
 
-std::vector<float> buffer(double seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
+std::vector<float> buffer(double seconds) {
+    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
-double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // A plucked or struck tone: a few harmonics under an attack and an exponential decay.
 void note(std::vector<float>& out, double start, double length, double hz, float gain, double decay,
@@ -166,7 +170,8 @@ std::vector<float> jingle() {
     int melody[] = {72, 76, 79, 76, 79, 84};
     double at[] = {0.0, 0.15, 0.3, 0.45, 0.6, 0.8};
     for (int i = 0; i < 6; ++i) {
-        note(s, at[i], i == 5 ? 0.8 : 0.3, midiHz(melody[i]), 0.5f, i == 5 ? 3 : 7, {1.0f, 0.0f, 0.25f, 0.0f, 0.1f});
+        note(s, at[i], i == 5 ? 0.8 : 0.3, midiHz(melody[i]), 0.5f, i == 5 ? 3 : 7,
+             {1.0f, 0.0f, 0.25f, 0.0f, 0.1f});
     }
     note(s, 0.8, 0.8, midiHz(60), 0.3f, 2.5, {1.0f, 0.5f});
     note(s, 0.8, 0.8, midiHz(67), 0.25f, 2.5, {1.0f, 0.5f});
@@ -207,14 +212,16 @@ std::vector<float> music() {
         double start = bar * 4 * beat;
         int r = roots[bar];
         for (int b = 0; b < 4; ++b) {
-            note(s, start + b * beat, beat * 0.95, midiHz(r - 12 + (b % 2 == 1 ? 7 : 0)), 0.35f, 4, {1.0f, 0.3f});
+            note(s, start + b * beat, beat * 0.95, midiHz(r - 12 + (b % 2 == 1 ? 7 : 0)), 0.35f, 4,
+                 {1.0f, 0.3f});
         }
         for (int k : {12, 12 + thirds[bar], 19}) {
             note(s, start, 4 * beat * 0.98, midiHz(r + k), 0.12f, 0.6, {1.0f, 0.2f, 0.05f});
         }
         int arp[] = {12 + 12, 12 + 12 + thirds[bar], 12 + 19, 12 + 12 + thirds[bar]};
         for (int e = 0; e < 8; ++e) {
-            note(s, start + e * beat / 2, beat / 2 * 0.9, midiHz(r + arp[e % 4]), 0.18f, 8, {1.0f, 0.0f, 0.2f});
+            note(s, start + e * beat / 2, beat / 2 * 0.9, midiHz(r + arp[e % 4]), 0.18f, 8,
+                 {1.0f, 0.0f, 0.2f});
         }
     }
     return s;
@@ -226,10 +233,11 @@ struct Sound {
     float peak;
 };
 
-constexpr Sound kSounds[] = {{"engine", engine, 0.7f}, {"skid", skid, 0.6f},   {"coin", coin, 0.8f},
-                             {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f}, {"jingle", jingle, 0.8f},
-                             {"music", music, 0.6f}, {"tick", tick, 0.5f}, {"swoosh", swoosh, 0.5f},
-                             {"crash", crash, 0.9f}, {"fanfare", fanfare, 0.8f}};
+constexpr Sound kSounds[] = {
+    {"engine", engine, 0.7f},         {"skid", skid, 0.6f},      {"coin", coin, 0.8f},
+    {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f},    {"jingle", jingle, 0.8f},
+    {"music", music, 0.6f},           {"tick", tick, 0.5f},      {"swoosh", swoosh, 0.5f},
+    {"crash", crash, 0.9f},           {"fanfare", fanfare, 0.8f}};
 
 }  // namespace
 

@@ -14,14 +14,17 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
 }
 
-void AudioSystem::remove(AudioSource& s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end()); }
+void AudioSystem::remove(AudioSource& s) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end());
+}
 
 void AudioSystem::remove(AudioListener& l) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &l), listeners_.end());
 }
 
 bool AudioSystem::listenerEnabled() const {
-    return std::any_of(listeners_.begin(), listeners_.end(), [](const AudioListener* l) { return l->isActiveAndEnabled(); });
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [](const AudioListener* l) { return l->isActiveAndEnabled(); });
 }
 
 float AudioSystem::effectiveVolume(const AudioSource& s) const {

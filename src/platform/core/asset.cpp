@@ -27,7 +27,9 @@ std::string& root() {
 
 }  // namespace
 
-void registerAssetLoader(const std::string& kind, AssetLoader loader) { assets().loaders[kind] = std::move(loader); }
+void registerAssetLoader(const std::string& kind, AssetLoader loader) {
+    assets().loaders[kind] = std::move(loader);
+}
 
 std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& path, std::string& error) {
     Assets& a = assets();
@@ -48,7 +50,9 @@ std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& pat
     return asset;
 }
 
-void clearAssetCache() { assets().cache.clear(); }
+void clearAssetCache() {
+    assets().cache.clear();
+}
 
 void setAssetsRoot(const std::string& r) {
     // Cached assets are keyed by their path inside the folder: another folder makes them stale.
@@ -58,7 +62,9 @@ void setAssetsRoot(const std::string& r) {
     root() = r;
 }
 
-const std::string& assetsRoot() { return root(); }
+const std::string& assetsRoot() {
+    return root();
+}
 
 bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     namespace fs = std::filesystem;

@@ -7,7 +7,9 @@ namespace platform {
 
 Behaviour::~Behaviour() = default;
 
-World& Behaviour::world() const { return object_->world(); }
+World& Behaviour::world() const {
+    return object_->world();
+}
 
 const std::string& Behaviour::typeName() const {
     static const std::string unknown = "Behaviour";
@@ -37,16 +39,26 @@ void Behaviour::invokeRepeating(std::string_view method, float delaySeconds, flo
     world().invoke(*this, method, delaySeconds, std::max(0.0f, intervalSeconds));
 }
 
-void Behaviour::cancelInvoke() { world().cancelInvoke(*this, {}); }
+void Behaviour::cancelInvoke() {
+    world().cancelInvoke(*this, {});
+}
 void Behaviour::cancelInvoke(std::string_view method) {
     if (!method.empty()) {
         world().cancelInvoke(*this, method);
     }
 }
-bool Behaviour::isInvoking(std::string_view method) const { return world().isInvoking(*this, method); }
+bool Behaviour::isInvoking(std::string_view method) const {
+    return world().isInvoking(*this, method);
+}
 
-RoutineId Behaviour::startRoutine(Routine routine) { return world().startRoutine(*this, std::move(routine)); }
-void Behaviour::stopRoutine(RoutineId id) { world().stopRoutine(id); }
-void Behaviour::stopAllRoutines() { world().stopRoutines(*this); }
+RoutineId Behaviour::startRoutine(Routine routine) {
+    return world().startRoutine(*this, std::move(routine));
+}
+void Behaviour::stopRoutine(RoutineId id) {
+    world().stopRoutine(id);
+}
+void Behaviour::stopAllRoutines() {
+    world().stopRoutines(*this);
+}
 
 }  // namespace platform

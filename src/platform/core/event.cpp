@@ -20,7 +20,9 @@ void Event::removeListener(int id) {
     std::erase_if(listeners_, [id](const std::shared_ptr<Listener>& l) { return l->id == id; });
 }
 
-void Event::removeAllListeners() { listeners_.clear(); }
+void Event::removeAllListeners() {
+    listeners_.clear();
+}
 
 void Event::invoke(const Value& arg) const {
     // Index loops without copies: a call may change the event it came from (a button that rebinds
@@ -37,7 +39,8 @@ void Event::invoke(const Value& arg) const {
             if (c->destroyed() || !c->type()) {
                 continue;
             }
-            if (b.component.empty() ? c->type()->method(b.method) != nullptr : c->type()->name == b.component) {
+            if (b.component.empty() ? c->type()->method(b.method) != nullptr
+                                    : c->type()->name == b.component) {
                 component = c.get();
                 break;
             }

@@ -4,7 +4,8 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
-    "Return", "Escape", "Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "LeftShift", "R", "P", "F11", "Back"};
+    "Return", "Escape", "Up",    "Down",      "Left", "Right", "W",   "A",
+    "S",      "D",      "Space", "LeftShift", "R",    "P",     "F11", "Back"};
 constexpr std::array<std::string_view, 7> kPadNames = {"A", "B", "Start", "Up", "Down", "Left", "Right"};
 
 }  // namespace
@@ -24,7 +25,9 @@ std::optional<Key> keyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view keyName(Key key) { return kNames[static_cast<size_t>(key)]; }
+std::string_view keyName(Key key) {
+    return kNames[static_cast<size_t>(key)];
+}
 
 std::optional<PadButton> padButtonFromName(std::string_view name) {
     for (size_t i = 0; i < kPadNames.size(); ++i) {

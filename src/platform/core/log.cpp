@@ -78,10 +78,18 @@ void write(Level level, std::string_view category, std::string_view message) {
 
 }  // namespace
 
-void info(std::string_view category, std::string_view message) { write(Level::Info, category, message); }
-void warn(std::string_view category, std::string_view message) { write(Level::Warn, category, message); }
-void error(std::string_view category, std::string_view message) { write(Level::Error, category, message); }
-void game(std::string_view message) { write(Level::Info, "game", message); }
+void info(std::string_view category, std::string_view message) {
+    write(Level::Info, category, message);
+}
+void warn(std::string_view category, std::string_view message) {
+    write(Level::Warn, category, message);
+}
+void error(std::string_view category, std::string_view message) {
+    write(Level::Error, category, message);
+}
+void game(std::string_view message) {
+    write(Level::Info, "game", message);
+}
 
 bool setFile(const std::string& path, std::string* why, std::uintmax_t maxBytes) {
     State& s = state();
@@ -110,7 +118,9 @@ bool setFile(const std::string& path, std::string* why, std::uintmax_t maxBytes)
     return true;
 }
 
-void setStderr(bool on) { state().toStderr = on; }
+void setStderr(bool on) {
+    state().toStderr = on;
+}
 
 bool contains(std::string_view text) {
     for (const std::string& line : state().history) {
@@ -121,7 +131,9 @@ bool contains(std::string_view text) {
     return false;
 }
 
-void clearHistory() { state().history.clear(); }
+void clearHistory() {
+    state().history.clear();
+}
 
 int addSink(std::function<void(const Line&)> sink) {
     State& s = state();
@@ -130,6 +142,8 @@ int addSink(std::function<void(const Line&)> sink) {
     return id;
 }
 
-void removeSink(int id) { state().sinks.erase(id); }
+void removeSink(int id) {
+    state().sinks.erase(id);
+}
 
 }  // namespace platform::log

@@ -122,7 +122,8 @@ Quat Quat::slerp(Quat a, Quat b, float t) {
     float s = std::sin(theta);
     float wa = std::sin((1 - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
 float angleBetween(Quat a, Quat b) {
@@ -142,7 +143,9 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) {
@@ -169,11 +172,14 @@ Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
 }
 
 bool approximately(float a, float b) {
-    float m = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8);
+    float m =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8);
     return std::fabs(b - a) < m;
 }
 
-float roundHalfEven(float v) { return std::nearbyint(v); }
+float roundHalfEven(float v) {
+    return std::nearbyint(v);
+}
 
 int32_t clampToInt(double v) {
     if (std::isnan(v)) {
@@ -188,8 +194,12 @@ int32_t clampToInt(double v) {
     return static_cast<int32_t>(v);
 }
 
-int32_t roundToInt(float v) { return clampToInt(roundHalfEven(v)); }
-int32_t truncToInt(double v) { return clampToInt(std::trunc(v)); }
+int32_t roundToInt(float v) {
+    return clampToInt(roundHalfEven(v));
+}
+int32_t truncToInt(double v) {
+    return clampToInt(std::trunc(v));
+}
 
 int32_t saturatingAdd(int32_t a, int32_t b) {
     int64_t r = int64_t{a} + int64_t{b};

@@ -48,11 +48,15 @@ struct Vec3 {
     static Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 };
 
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
 
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
@@ -98,11 +102,19 @@ float angleBetween(Quat a, Quat b);  // degrees
 // The float helpers, with the game engine's semantics.
 namespace math {
 
-inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+inline float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
 // Linear interpolation with t clamped to [0, 1].
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * clamp01(t); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 // The shortest signed difference from `current` to `target`, in degrees, in (-180, 180].
 float deltaAngle(float current, float target);
 // Interpolates angles in degrees the shorter way round; t clamped to [0, 1].
@@ -117,7 +129,7 @@ bool approximately(float a, float b);
 float roundHalfEven(float v);
 // Float to int with the value clamped to the int range first (NaN gives 0).
 int32_t clampToInt(double v);
-int32_t roundToInt(float v);    // roundHalfEven, then clampToInt
+int32_t roundToInt(float v);   // roundHalfEven, then clampToInt
 int32_t truncToInt(double v);  // toward zero, clamped
 // Integer arithmetic that saturates at the 32-bit limits instead of overflowing.
 int32_t saturatingAdd(int32_t a, int32_t b);

@@ -171,7 +171,8 @@ void Object::cacheWorld() const {
         parent_->cacheWorld();
         worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
         worldScale_ = Vec3::scale(parent_->worldScale_, localScale_);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Vec3::scale(parent_->worldScale_, localPosition_);
+        worldPosition_ = parent_->worldPosition_ +
+                         parent_->worldRotation_ * Vec3::scale(parent_->worldScale_, localPosition_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
@@ -245,7 +246,8 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
 
 Behaviour* Object::addComponent(const TypeInfo& type) {
     if (!type.create) {
-        log::error("engine", "\"" + type.name + "\" is a role of components; none can be added to \"" + name_ + "\"");
+        log::error("engine",
+                   "\"" + type.name + "\" is a role of components; none can be added to \"" + name_ + "\"");
         return nullptr;
     }
     return attach(type.create(), &type);

@@ -176,7 +176,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
-    bool kept_ = false;  // survives scene loads
+    bool kept_ = false;    // survives scene loads
     bool staged_ = false;  // built by a scene load that has not been committed yet
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;

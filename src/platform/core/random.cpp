@@ -10,7 +10,9 @@ uint64_t splitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ int32_t Random::range(int32_t minInclusive, int32_t maxExclusive) {
     return static_cast<int32_t>(int64_t{minInclusive} + static_cast<int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(next() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

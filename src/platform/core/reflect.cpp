@@ -70,7 +70,9 @@ TypeRegistry& types() {
 }
 
 namespace detail {
-const TypeInfo* lookupType(std::type_index type) { return types().find(type); }
+const TypeInfo* lookupType(std::type_index type) {
+    return types().find(type);
+}
 }  // namespace detail
 
 bool convertArg(const Value& in, ArgKind kind, const TypeInfo* componentType, Value& out) {

@@ -27,7 +27,22 @@ class Object;
 struct TypeInfo;
 struct TypeDesc;
 
-enum class Kind { Bool, Int, Float, String, Enum, Vec2, Vec3, Color, ObjectRef, ComponentRef, Asset, Record, List, Event };
+enum class Kind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    Record,
+    List,
+    Event
+};
 
 // One field of a component or record. `access` turns a pointer to the owner (the class itself,
 // not its Behaviour base) into a pointer to the field.
@@ -227,11 +242,11 @@ public:
 
     template <class R, class C>
     Reflect& method(std::string methodName, R (C::*fn)()) {
-        methods_.push_back(MethodInfo{std::move(methodName), ArgKind::None, nullptr,
-                                      [fn](void* owner, const Value&) {
-                                          (static_cast<T*>(owner)->*fn)();
-                                          return true;
-                                      }});
+        methods_.push_back(
+            MethodInfo{std::move(methodName), ArgKind::None, nullptr, [fn](void* owner, const Value&) {
+                           (static_cast<T*>(owner)->*fn)();
+                           return true;
+                       }});
         return *this;
     }
 
@@ -427,7 +442,8 @@ const TypeDesc& describe() {
             };
             d.resetShared = [](void* p) { static_cast<T*>(p)->reset(); };
         } else {
-            static_assert(requires { T::reflect(); }, "a field type must be a known kind or declare reflect()");
+            static_assert(
+                requires { T::reflect(); }, "a field type must be a known kind or declare reflect()");
             Reflect<T> r = T::reflect();
             d.kind = Kind::Record;
             d.name = r.name_;

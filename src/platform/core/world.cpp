@@ -16,7 +16,9 @@ constexpr double kTimeEpsilon = 1e-6;
 
 }  // namespace
 
-World::World() { gCurrent = this; }
+World::World() {
+    gCurrent = this;
+}
 
 World::~World() {
     ++building_;  // no new hooks while everything goes
@@ -36,9 +38,15 @@ World::~World() {
     }
 }
 
-World& World::current() { return *gCurrent; }
-bool World::hasCurrent() { return gCurrent != nullptr; }
-void World::makeCurrent() { gCurrent = this; }
+World& World::current() {
+    return *gCurrent;
+}
+bool World::hasCurrent() {
+    return gCurrent != nullptr;
+}
+void World::makeCurrent() {
+    gCurrent = this;
+}
 
 Object* World::createObject(std::string name, Object* parent) {
     std::unique_ptr<Object> o(new Object(*this, std::move(name)));
@@ -488,9 +496,13 @@ void World::sendCollision(Object& object, const Collision& collision) {
 
 // ---- Scenes ----
 
-void World::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void World::registerScene(const std::string& name, SceneBuilder builder) {
+    scenes_[name] = std::move(builder);
+}
 
-bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::hasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 std::vector<std::string> World::sceneNames() const {
     std::vector<std::string> names;

@@ -10,7 +10,9 @@ public:
     Vec3 size{1, 1, 1};  // m: full edge lengths along local x, y, z (before the object's scale)
 
     static auto reflect() {
-        return platform::Reflect<BoxCollider>("BoxCollider").base<Collider>().field("size", &BoxCollider::size);
+        return platform::Reflect<BoxCollider>("BoxCollider")
+            .base<Collider>()
+            .field("size", &BoxCollider::size);
     }
 
 protected:

@@ -9,12 +9,15 @@ class CapsuleCollider final : public Collider {
 public:
     enum class Axis { X, Y, Z };
 
-    float radius = 0.5f;    // m (before the object's scale)
-    float height = 2;       // m: full length including both round ends
+    float radius = 0.5f;       // m (before the object's scale)
+    float height = 2;          // m: full length including both round ends
     Axis direction = Axis::Y;  // the local axis the capsule lies along
 
     friend auto reflectEnum(Axis) {
-        return platform::Enum<Axis>("CapsuleAxis").value("X", Axis::X).value("Y", Axis::Y).value("Z", Axis::Z);
+        return platform::Enum<Axis>("CapsuleAxis")
+            .value("X", Axis::X)
+            .value("Y", Axis::Y)
+            .value("Z", Axis::Z);
     }
     static auto reflect() {
         return platform::Reflect<CapsuleCollider>("CapsuleCollider")

@@ -15,7 +15,9 @@ Collider::~Collider() {
     }
 }
 
-void Collider::onEnable() { PhysicsWorld::of(world()).addCollider(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::of(world()).addCollider(*this);
+}
 
 void Collider::onDisable() {
     if (physics_) {

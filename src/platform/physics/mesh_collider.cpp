@@ -15,7 +15,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
     auto mesh = std::make_unique<btTriangleMesh>(true, false);
     int32_t skipped = 0;
     auto add = [&](Vec3 a, Vec3 b, Vec3 c) {
-        if (!bullet::finite(a) || !bullet::finite(b) || !bullet::finite(c) || cross(b - a, c - a).lengthSquared() <= 1e-12f) {
+        if (!bullet::finite(a) || !bullet::finite(b) || !bullet::finite(c) ||
+            cross(b - a, c - a).lengthSquared() <= 1e-12f) {
             ++skipped;
             return;
         }
@@ -32,7 +33,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
             ++skipped;
             continue;
         }
-        add(vertices[static_cast<size_t>(ia)], vertices[static_cast<size_t>(ib)], vertices[static_cast<size_t>(ic)]);
+        add(vertices[static_cast<size_t>(ia)], vertices[static_cast<size_t>(ib)],
+            vertices[static_cast<size_t>(ic)]);
     }
     if (triangles.size() % 3 != 0) {
         ++skipped;
@@ -44,9 +46,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
         float cx = bullet::safeLength(cellSize.x);
         float cz = bullet::safeLength(cellSize.y);
         if (cols <= 0 || rows <= 0 || static_cast<int64_t>(heights.size()) != (cols + 1) * (rows + 1)) {
-            log::warn("physics", "heightfield of \"" + object().path() + "\" needs (columns + 1) × (rows + 1) = " +
-                                     std::to_string((cols + 1) * (rows + 1)) + " heights, has " +
-                                     std::to_string(heights.size()) + "; the grid is left out");
+            log::warn("physics",
+                      "heightfield of \"" + object().path() +
+                          "\" needs (columns + 1) × (rows + 1) = " + std::to_string((cols + 1) * (rows + 1)) +
+                          " heights, has " + std::to_string(heights.size()) + "; the grid is left out");
         } else {
             auto at = [&](int64_t col, int64_t row) {
                 float h = heights[static_cast<size_t>(row * (cols + 1) + col)];
@@ -62,8 +65,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) {
     }
 
     if (skipped > 0) {
-        log::warn("physics", "mesh of \"" + object().path() + "\": " + std::to_string(skipped) +
-                                 " bad triangles (indices out of range, not finite or without area) left out");
+        log::warn("physics",
+                  "mesh of \"" + object().path() + "\": " + std::to_string(skipped) +
+                      " bad triangles (indices out of range, not finite or without area) left out");
     }
     triangleCount_ = mesh->getNumTriangles();
     if (triangleCount_ == 0) {

@@ -33,16 +33,22 @@ constexpr int kSensorMask = kStaticTrigger | kDynamic | kKinematic | kSensor;
 // Solid surfaces closer than this count as touching (m); triggers need a true overlap.
 constexpr float kTouchMargin = 0.01f;
 
-bool isChildOrSelf(const Object& o, const Object& ancestor) { return &o == &ancestor || o.isChildOf(&ancestor); }
+bool isChildOrSelf(const Object& o, const Object& ancestor) {
+    return &o == &ancestor || o.isChildOf(&ancestor);
+}
 
 btTransform colliderPose(Collider& c) {
     Object& o = c.object();
     return bullet::transform(o.rotation(), o.transformPoint(c.center));
 }
 
-bool pairLess(uint32_t a0, uint32_t b0, uint32_t a1, uint32_t b1) { return a0 != a1 ? a0 < a1 : b0 < b1; }
+bool pairLess(uint32_t a0, uint32_t b0, uint32_t a1, uint32_t b1) {
+    return a0 != a1 ? a0 < a1 : b0 < b1;
+}
 
-Vec3 absScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+Vec3 absScale(Vec3 s) {
+    return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
 
 // Bullet's default pools hold 4096 contacts and as many collision algorithms, every one of them
 // written when the pool is made (about 4 MB); a level has a few dozen touching pairs, and past its
@@ -62,7 +68,8 @@ PhysicsWorld::PhysicsWorld(World& world)
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
+      dynamics_(std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                config_.get())) {
     dynamics_->setGravity(bullet::toBt(gravity_));
 }
 
@@ -78,9 +85,13 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *dynamics_; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return *dynamics_;
+}
 
-void PhysicsWorld::setRecomputeStaticBounds(bool on) { dynamics_->setRecomputeStaticBounds(on); }
+void PhysicsWorld::setRecomputeStaticBounds(bool on) {
+    dynamics_->setRecomputeStaticBounds(on);
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     if (!bullet::finite(g)) {
@@ -158,7 +169,9 @@ void PhysicsWorld::addStepListener(PhysicsStepListener& listener) {
     }
 }
 
-void PhysicsWorld::removeStepListener(PhysicsStepListener& listener) { std::erase(listeners_, &listener); }
+void PhysicsWorld::removeStepListener(PhysicsStepListener& listener) {
+    std::erase(listeners_, &listener);
+}
 
 // ---- Bullet objects ----
 
@@ -200,7 +213,8 @@ void PhysicsWorld::bind(Collider& c) {
     }
     if (owner && !c.isTrigger) {
         if (c.shape_->isConcave()) {
-            log::warn("physics", "\"" + c.object().path() + "\": a mesh collider cannot be part of a body; it is ignored");
+            log::warn("physics", "\"" + c.object().path() +
+                                     "\": a mesh collider cannot be part of a body; it is ignored");
             c.shape_.reset();
             return;
         }
@@ -295,7 +309,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
         rb.motion_ = std::make_unique<btDefaultMotionState>(pose);
     }
     if (!rb.body_) {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, kinematic ? rb.motion_.get() : nullptr, shape, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, kinematic ? rb.motion_.get() : nullptr, shape,
+                                                      inertia);
         rb.body_ = std::make_unique<btRigidBody>(info);
     } else {
         rb.body_->setCollisionShape(shape);
@@ -344,7 +359,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     body.setInterpolationLinearVelocity(body.getLinearVelocity());
     body.setInterpolationAngularVelocity(body.getAngularVelocity());
     body.clearForces();
-    dynamics_->addRigidBody(&body, kinematic ? kKinematic : kDynamic, kinematic ? kKinematicMask : kDynamicMask);
+    dynamics_->addRigidBody(&body, kinematic ? kKinematic : kDynamic,
+                            kinematic ? kKinematicMask : kDynamicMask);
     if (!rb.useGravity) {
         body.setGravity(btVector3(0, 0, 0));
     }
@@ -378,7 +394,8 @@ void PhysicsWorld::markAabbStale(btCollisionObject& o) {
 
 void PhysicsWorld::refreshAabbs(const btCollisionObject* ignore, bool triggers) {
     std::erase_if(staleAabbs_, [&](btCollisionObject* o) {
-        if (o == ignore || (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))) {
+        if (o == ignore ||
+            (!triggers && (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))) {
             return false;  // the ray skips it: it can wait for the step
         }
         dynamics_->updateSingleAabb(o);
@@ -510,7 +527,8 @@ void PhysicsWorld::applyBodyInputs(Rigidbody& rb, float dt) {
         }
         (void)dt;
     }
-    rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = rb.velocityChange_ = rb.angularVelocityChange_ = {};
+    rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = rb.velocityChange_ =
+        rb.angularVelocityChange_ = {};
     if (body) {
         rb.startVelocity_ = bullet::fromBt(body->getLinearVelocity());
         rb.startAngularVelocity_ = bullet::fromBt(body->getAngularVelocity());
@@ -539,7 +557,8 @@ void PhysicsWorld::writeBack() {
         Vec3 w = bullet::fromBt(body.getAngularVelocity());
         Object& obj = rb->object();
         if (!bullet::finite(pos) || !bullet::finite(rot) || !bullet::finite(v) || !bullet::finite(w)) {
-            log::warn("physics", "body of \"" + obj.path() + "\" lost its pose (not finite); it is stopped where it was");
+            log::warn("physics", "body of \"" + obj.path() +
+                                     "\" lost its pose (not finite); it is stopped where it was");
             Quat orot = obj.rotation();
             btTransform pose = bullet::transform(orot, obj.position() + orot * rb->scaledCom_);
             body.setWorldTransform(pose);
@@ -617,7 +636,8 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
         }
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        bool trigger = (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        bool trigger =
+            (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
         float threshold = trigger ? 0.0f : kTouchMargin;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
@@ -659,7 +679,9 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& out) {
         out[j] = p;
     }
     out.erase(std::unique(out.begin(), out.end(),
-                          [](const Pair& x, const Pair& y) { return x.serialA == y.serialA && x.serialB == y.serialB; }),
+                          [](const Pair& x, const Pair& y) {
+                              return x.serialA == y.serialA && x.serialB == y.serialB;
+                          }),
               out.end());
 }
 
@@ -667,7 +689,9 @@ void PhysicsWorld::purgePairs(const Collider& c) {
     std::erase_if(touching_, [&](const Pair& p) { return p.serialA == c.serial_ || p.serialB == c.serial_; });
 }
 
-bool PhysicsWorld::usable(const Collider* c) const { return c && c->physics_ == this && c->isActiveAndEnabled(); }
+bool PhysicsWorld::usable(const Collider* c) const {
+    return c && c->physics_ == this && c->isActiveAndEnabled();
+}
 
 namespace {
 
@@ -727,8 +751,8 @@ void PhysicsWorld::dispatch(const std::vector<Pair>& current) {
             (i < touching_.size() &&
              pairLess(touching_[i].serialA, touching_[i].serialB, current[j].serialA, current[j].serialB))) {
             exits.push_back(touching_[i++]);
-        } else if (i == touching_.size() ||
-                   pairLess(current[j].serialA, current[j].serialB, touching_[i].serialA, touching_[i].serialB)) {
+        } else if (i == touching_.size() || pairLess(current[j].serialA, current[j].serialB,
+                                                     touching_[i].serialA, touching_[i].serialB)) {
             enters.push_back(current[j++]);
         } else {
             ++i;
@@ -789,7 +813,8 @@ namespace {
 // The nearest hit of a ray. Boxes are hit exactly here, by slabs: Bullet's general convex ray
 // test loses centimetres on the large boxes levels use as ground, which wheels would feel.
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignoreBody, bool triggers)
+    RayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignoreBody,
+                bool triggers)
         : ClosestRayResultCallback(from, to), ignore(ignoreBody), hitTriggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -872,11 +897,12 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const RaycastFilter& filter) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const RaycastFilter& filter) {
     hit = {};
     Vec3 dir = direction.normalized();
-    if (!bullet::finite(origin) || !bullet::finite(direction) || dir.lengthSquared() == 0 || !(maxDistance > 0) ||
-        !std::isfinite(maxDistance)) {
+    if (!bullet::finite(origin) || !bullet::finite(direction) || dir.lengthSquared() == 0 ||
+        !(maxDistance > 0) || !std::isfinite(maxDistance)) {
         return false;
     }
     if (!stepping_) {

@@ -59,7 +59,8 @@ public:
 
     // The nearest hit along a ray, up to `maxDistance` m. False when nothing is hit or the ray is
     // bad (no direction, not finite).
-    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, const RaycastFilter& filter = {});
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                 const RaycastFilter& filter = {});
 
     // Carries added, removed and moved colliders and bodies over to Bullet; each step does this
     // first, and raycasts do it when something changed since.

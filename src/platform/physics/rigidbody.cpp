@@ -17,7 +17,9 @@ Rigidbody::~Rigidbody() {
     }
 }
 
-void Rigidbody::onEnable() { PhysicsWorld::of(world()).addBody(*this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::of(world()).addBody(*this);
+}
 
 void Rigidbody::onDisable() {
     if (physics_) {
@@ -25,7 +27,9 @@ void Rigidbody::onDisable() {
     }
 }
 
-float Rigidbody::safeMass() const { return std::isfinite(mass) && mass > 0 ? mass : 1.0f; }
+float Rigidbody::safeMass() const {
+    return std::isfinite(mass) && mass > 0 ? mass : 1.0f;
+}
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
     if (!bullet::finite(force)) {
@@ -93,7 +97,9 @@ void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     }
 }
 
-Vec3 Rigidbody::worldCenterOfMass() const { return object().transformPoint(centerOfMass); }
+Vec3 Rigidbody::worldCenterOfMass() const {
+    return object().transformPoint(centerOfMass);
+}
 
 Vec3 Rigidbody::pointVelocity(Vec3 worldPoint) const {
     return velocity + cross(angularVelocity, worldPoint - worldCenterOfMass());

@@ -33,14 +33,14 @@ enum class ForceMode {
 // change that.
 class Rigidbody final : public Behaviour {
 public:
-    float mass = 1;              // kg; values that are not positive and finite count as 1
-    bool isKinematic = false;    // follows its transform instead of the simulation
-    bool useGravity = true;      // falls under the world's gravity
-    Vec3 velocity;               // m/s, world axes; read after each step, assign to set
-    Vec3 angularVelocity;        // rad/s about world axes; read after each step, assign to set
-    float drag = 0;              // linear damping, fraction of speed lost per second (0..1)
-    float angularDrag = 0.05f;   // angular damping, fraction of spin lost per second (0..1)
-    Vec3 centerOfMass;           // m: offset of the mass centre from the object, in its local axes
+    float mass = 1;             // kg; values that are not positive and finite count as 1
+    bool isKinematic = false;   // follows its transform instead of the simulation
+    bool useGravity = true;     // falls under the world's gravity
+    Vec3 velocity;              // m/s, world axes; read after each step, assign to set
+    Vec3 angularVelocity;       // rad/s about world axes; read after each step, assign to set
+    float drag = 0;             // linear damping, fraction of speed lost per second (0..1)
+    float angularDrag = 0.05f;  // angular damping, fraction of spin lost per second (0..1)
+    Vec3 centerOfMass;          // m: offset of the mass centre from the object, in its local axes
 
     Rigidbody();
     ~Rigidbody() override;
@@ -82,7 +82,7 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     uint32_t serial_ = 0;
-    bool dirty_ = true;  // its shape or settings must be rebuilt before the next step
+    bool dirty_ = true;              // its shape or settings must be rebuilt before the next step
     std::vector<Collider*> solids_;  // compound children, in registration order
     std::unique_ptr<btCompoundShape> compound_;
     std::unique_ptr<btCollisionShape> placeholder_;  // the shape of a body without solid colliders

@@ -18,8 +18,12 @@ Mat4 Camera::projectionMatrix(float aspect, float farPlane) const {
     return Mat4::perspective(fieldOfView, aspect, nearClipPlane, farPlane);
 }
 
-void Camera::onEnable() { world().system<RenderSystem>().add(*this); }
+void Camera::onEnable() {
+    world().system<RenderSystem>().add(*this);
+}
 
-void Camera::onDisable() { world().system<RenderSystem>().remove(*this); }
+void Camera::onDisable() {
+    world().system<RenderSystem>().remove(*this);
+}
 
 }  // namespace platform

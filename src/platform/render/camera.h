@@ -12,12 +12,12 @@ class Camera final : public Behaviour {
 public:
     enum class Clear { Sky, SolidColor };
 
-    float fieldOfView = 60;     // degrees, vertical
+    float fieldOfView = 60;      // degrees, vertical
     float nearClipPlane = 0.3f;  // m
     float farClipPlane = 1000;   // m; the quality level's draw distance may bring it nearer
     Clear clearFlags = Clear::Sky;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // the clear colour for SolidColor
-    float depth = 0;            // priority: the highest active camera draws
+    float depth = 0;                                // priority: the highest active camera draws
     // Set by code each frame (a camera shake): the view is drawn this far off the object's pose, in
     // its own axes, and rolled about its forward axis. The object itself stays put, so code that
     // moves the camera after a target never sees the shake.

@@ -37,7 +37,8 @@ bool decodePng(const std::vector<uint8_t>& bytes, ImagePixels& out, std::string&
     int w = 0;
     int h = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();
         error = std::string("not a PNG picture that can be decoded (") + (why ? why : "unknown") + ")";

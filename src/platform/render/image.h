@@ -8,8 +8,8 @@ namespace platform {
 
 // Pixels of a decoded or generated picture: RGBA, 8 bits per channel, rows from the top.
 struct ImagePixels {
-    int32_t width = 0;   // pixels
-    int32_t height = 0;  // pixels
+    int32_t width = 0;          // pixels
+    int32_t height = 0;         // pixels
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 };
 

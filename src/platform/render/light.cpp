@@ -5,8 +5,12 @@
 
 namespace platform {
 
-void Light::onEnable() { world().system<RenderSystem>().add(*this); }
+void Light::onEnable() {
+    world().system<RenderSystem>().add(*this);
+}
 
-void Light::onDisable() { world().system<RenderSystem>().remove(*this); }
+void Light::onDisable() {
+    world().system<RenderSystem>().remove(*this);
+}
 
 }  // namespace platform

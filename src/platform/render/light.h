@@ -13,10 +13,10 @@ public:
 
     Type type = Type::Directional;
     Color color{1, 0.96f, 0.9f, 1};
-    float intensity = 1;    // multiplies the colour
-    float range = 10;       // m, point and spot lights
-    float spotAngle = 30;   // degrees across the cone of a spot light
-    bool shadows = false;   // casts shadows (directional lights only, when the quality level allows)
+    float intensity = 1;   // multiplies the colour
+    float range = 10;      // m, point and spot lights
+    float spotAngle = 30;  // degrees across the cone of a spot light
+    bool shadows = false;  // casts shadows (directional lights only, when the quality level allows)
 
     static auto reflect() {
         return Reflect<Light>("Light")

@@ -53,7 +53,8 @@ struct Reader {
 
 }  // namespace
 
-std::shared_ptr<Material> parseMaterial(const std::string& text, const std::string& path, std::string& error) {
+std::shared_ptr<Material> parseMaterial(const std::string& text, const std::string& path,
+                                        std::string& error) {
     json doc = json::parse(text, nullptr, false);
     Reader r{path, error};
     if (doc.is_discarded() || !doc.is_object()) {
@@ -62,11 +63,10 @@ std::shared_ptr<Material> parseMaterial(const std::string& text, const std::stri
     }
     auto m = std::make_shared<Material>();
     if (doc.contains("shader")) {
-        static const std::pair<const char*, Shader> kShaders[] = {
-            {"standard", Shader::Standard},
-            {"unlit", Shader::Unlit},
-            {"skyGradient", Shader::SkyGradient},
-            {"skyCube", Shader::SkyCube}};
+        static const std::pair<const char*, Shader> kShaders[] = {{"standard", Shader::Standard},
+                                                                  {"unlit", Shader::Unlit},
+                                                                  {"skyGradient", Shader::SkyGradient},
+                                                                  {"skyCube", Shader::SkyCube}};
         bool known = false;
         for (auto& [name, shader] : kShaders) {
             if (doc["shader"].is_string() && doc["shader"].get<std::string>() == name) {

@@ -25,12 +25,12 @@ public:
     static constexpr const char* kAssetKind = "material";
 
     Shader shader = Shader::Standard;
-    Color color;                          // multiplies the main texture
+    Color color;                           // multiplies the main texture
     std::shared_ptr<Texture> mainTexture;  // null: plain colour
-    Vec2 tiling{1, 1};                    // repeats of the texture across the mesh's uv range
-    Vec2 offset;                          // uv shift of the texture
-    float smoothness = 0.3f;              // 0 matt .. 1 mirror-like highlights
-    Color emission{0, 0, 0, 1};           // added light, independent of the scene's lights
+    Vec2 tiling{1, 1};                     // repeats of the texture across the mesh's uv range
+    Vec2 offset;                           // uv shift of the texture
+    float smoothness = 0.3f;               // 0 matt .. 1 mirror-like highlights
+    Color emission{0, 0, 0, 1};            // added light, independent of the scene's lights
 
     // Skies.
     Color skyTop{0.25f, 0.45f, 0.85f, 1};

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace platform {
 
@@ -41,7 +40,8 @@ bool checkMesh(Mesh& m, std::string& error) {
     }
     for (uint32_t i : m.indices) {
         if (i >= m.positions.size()) {
-            error = "index " + std::to_string(i) + " is past the " + std::to_string(m.positions.size()) + " positions";
+            error = "index " + std::to_string(i) + " is past the " + std::to_string(m.positions.size()) +
+                    " positions";
             return false;
         }
     }
@@ -55,8 +55,12 @@ bool checkMesh(Mesh& m, std::string& error) {
     return true;
 }
 
-void setPart(Vec3& v, size_t i, float f) { (i == 0 ? v.x : i == 1 ? v.y : v.z) = f; }
-void setPart(Vec2& v, size_t i, float f) { (i == 0 ? v.x : v.y) = f; }
+void setPart(Vec3& v, size_t i, float f) {
+    (i == 0 ? v.x : i == 1 ? v.y : v.z) = f;
+}
+void setPart(Vec2& v, size_t i, float f) {
+    (i == 0 ? v.x : v.y) = f;
+}
 
 template <class T, size_t N>
 bool readTuples(const nlohmann::json& doc, const char* key, std::vector<T>& out, std::string& error) {
@@ -65,7 +69,8 @@ bool readTuples(const nlohmann::json& doc, const char* key, std::vector<T>& out,
     }
     const auto& v = doc[key];
     if (!v.is_array() || v.size() % N != 0) {
-        error = std::string("/") + key + ": expected a flat array of numbers, " + std::to_string(N) + " per entry";
+        error = std::string("/") + key + ": expected a flat array of numbers, " + std::to_string(N) +
+                " per entry";
         return false;
     }
     out.resize(v.size() / N);
@@ -88,7 +93,8 @@ bool parseMeshJson(const std::string& text, Mesh& out, std::string& error) {
         return false;
     }
     if (!readTuples<Vec3, 3>(doc, "positions", out.positions, error) ||
-        !readTuples<Vec3, 3>(doc, "normals", out.normals, error) || !readTuples<Vec2, 2>(doc, "uvs", out.uvs, error)) {
+        !readTuples<Vec3, 3>(doc, "normals", out.normals, error) ||
+        !readTuples<Vec2, 2>(doc, "uvs", out.uvs, error)) {
         return false;
     }
     const auto& idx = doc.contains("indices") ? doc["indices"] : nlohmann::json::array();
@@ -149,11 +155,13 @@ bool parseMeshObj(const std::string& text, Mesh& out, std::string& error) {
                 size_t start = 0;
                 for (int part = 0; part < 3 && start <= corner.size(); ++part) {
                     size_t slash = corner.find('/', start);
-                    std::string_view piece(corner.data() + start, (slash == std::string::npos ? corner.size() : slash) - start);
+                    std::string_view piece(corner.data() + start,
+                                           (slash == std::string::npos ? corner.size() : slash) - start);
                     if (!piece.empty()) {
                         auto res = std::from_chars(piece.data(), piece.data() + piece.size(), idx[part]);
                         if (res.ec != std::errc{} || res.ptr != piece.data() + piece.size()) {
-                            return bad("expected a corner v, v/vt, v//vn or v/vt/vn, found \"" + corner + "\"");
+                            return bad("expected a corner v, v/vt, v//vn or v/vt/vn, found \"" + corner +
+                                       "\"");
                         }
                     }
                     if (slash == std::string::npos) {

@@ -18,11 +18,11 @@ public:
     // m: box extents; cylinder, cone and sphere: across x, height y, across z; plane: x by z;
     // arc: outer radius, thickness, inner radius
     Vec3 size{1, 1, 1};
-    int32_t segments = 24;    // around a cylinder, cone or sphere, along an arc
-    float arcDegrees = 90;    // an arc's span, split evenly either side of +z
-    std::shared_ptr<Mesh> mesh;  // a mesh file; when set it replaces the shape
+    int32_t segments = 24;               // around a cylinder, cone or sphere, along an arc
+    float arcDegrees = 90;               // an arc's span, split evenly either side of +z
+    std::shared_ptr<Mesh> mesh;          // a mesh file; when set it replaces the shape
     std::shared_ptr<Material> material;  // shared with every renderer that names it
-    Color color;                // tints the material's colour (white keeps it)
+    Color color;                         // tints the material's colour (white keeps it)
     bool castShadows = true;
     bool receiveShadows = true;
 

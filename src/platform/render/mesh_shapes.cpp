@@ -32,9 +32,13 @@ void facingQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
     }
 }
 
-float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+float positive(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
 
-Vec3 positive(Vec3 v) { return {positive(v.x), positive(v.y), positive(v.z)}; }
+Vec3 positive(Vec3 v) {
+    return {positive(v.x), positive(v.y), positive(v.z)};
+}
 
 // The level direction of step `i` of `n` round an upright shape, clockwise from +z seen from above.
 Vec3 around(int i, int n) {
@@ -189,9 +193,10 @@ Mesh makeCone(Vec3 size, int segments) {
         Vec3 d0 = around(i, n);
         Vec3 d1 = around(i + 1, n);
         auto base = static_cast<uint32_t>(m.positions.size());
-        m.positions.insert(m.positions.end(), {Vec3{d0.x * h.x, -h.y, d0.z * h.z}, Vec3{d1.x * h.x, -h.y, d1.z * h.z},
-                                               Vec3{0, h.y, 0}});
-        m.normals.insert(m.normals.end(), {slopeNormal(d0), slopeNormal(d1), slopeNormal((d0 + d1).normalized())});
+        m.positions.insert(m.positions.end(), {Vec3{d0.x * h.x, -h.y, d0.z * h.z},
+                                               Vec3{d1.x * h.x, -h.y, d1.z * h.z}, Vec3{0, h.y, 0}});
+        m.normals.insert(m.normals.end(),
+                         {slopeNormal(d0), slopeNormal(d1), slopeNormal((d0 + d1).normalized())});
         float u0 = static_cast<float>(i) / static_cast<float>(n);
         float u1 = static_cast<float>(i + 1) / static_cast<float>(n);
         m.uvs.insert(m.uvs.end(), {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{(u0 + u1) * 0.5f, 1}});
@@ -222,7 +227,8 @@ Mesh makeSphere(Vec3 size, int rings, int segments) {
             }
             m.positions.push_back(p);
             m.normals.push_back(normal);
-            m.uvs.push_back({static_cast<float>(s) / static_cast<float>(ns), static_cast<float>(r) / static_cast<float>(nr)});
+            m.uvs.push_back({static_cast<float>(s) / static_cast<float>(ns),
+                             static_cast<float>(r) / static_cast<float>(nr)});
         }
     }
     auto row = static_cast<uint32_t>(ns + 1);

@@ -35,7 +35,9 @@ void QualitySettings::setLevels(std::vector<Level> levels) {
     ++s.version;
 }
 
-const std::vector<QualitySettings::Level>& QualitySettings::levels() { return state().levels; }
+const std::vector<QualitySettings::Level>& QualitySettings::levels() {
+    return state().levels;
+}
 
 void QualitySettings::setLevel(int32_t index) {
     State& s = state();
@@ -52,15 +54,21 @@ void QualitySettings::setLevel(int32_t index) {
     }
 }
 
-int32_t QualitySettings::level() { return state().index; }
+int32_t QualitySettings::level() {
+    return state().index;
+}
 
 const QualitySettings::Level& QualitySettings::current() {
     State& s = state();
     return s.levels[static_cast<size_t>(s.index)];
 }
 
-uint64_t QualitySettings::version() { return state().version; }
+uint64_t QualitySettings::version() {
+    return state().version;
+}
 
-void QualitySettings::onSwitch(std::function<void(int32_t)> listener) { state().onSwitch = std::move(listener); }
+void QualitySettings::onSwitch(std::function<void(int32_t)> listener) {
+    state().onSwitch = std::move(listener);
+}
 
 }  // namespace platform

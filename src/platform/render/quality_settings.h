@@ -19,9 +19,9 @@ public:
     struct Level {
         std::string name;
         bool shadows = true;
-        int32_t antiAliasing = 0;    // samples per pixel: 0 (off), 2, 4 or 8
-        float resolutionScale = 1;   // fraction of the window's resolution that is drawn
-        float drawDistance = 1000;   // m to the far plane, at most
+        int32_t antiAliasing = 0;   // samples per pixel: 0 (off), 2, 4 or 8
+        float resolutionScale = 1;  // fraction of the window's resolution that is drawn
+        float drawDistance = 1000;  // m to the far plane, at most
         // One pass over the finished picture that blends across stair-stepped edges: a few reads
         // per pixel, where each sample of anti-aliasing shades and stores the whole frame again.
         bool edgeSmoothing = false;

@@ -17,7 +17,8 @@ bool readRenderSettings(const nlohmann::json& settings, RenderSettings& out, std
             return false;
         }
         std::string why;
-        r.sky = std::dynamic_pointer_cast<Material>(loadAsset(Material::kAssetKind, sky.get<std::string>(), why));
+        r.sky =
+            std::dynamic_pointer_cast<Material>(loadAsset(Material::kAssetKind, sky.get<std::string>(), why));
         if (!r.sky) {
             error = "/settings/sky: the material \"" + sky.get<std::string>() + "\" cannot be loaded: " + why;
             return false;

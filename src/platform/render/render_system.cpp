@@ -12,9 +12,15 @@ void erase(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-void RenderSystem::remove(MeshRenderer& r) { erase(renderers_, &r); }
-void RenderSystem::remove(Light& l) { erase(lights_, &l); }
-void RenderSystem::remove(Camera& c) { erase(cameras_, &c); }
+void RenderSystem::remove(MeshRenderer& r) {
+    erase(renderers_, &r);
+}
+void RenderSystem::remove(Light& l) {
+    erase(lights_, &l);
+}
+void RenderSystem::remove(Camera& c) {
+    erase(cameras_, &c);
+}
 
 Camera* RenderSystem::activeCamera() const {
     Camera* best = nullptr;

@@ -40,9 +40,9 @@ struct RenderFrame {
     const Camera* camera = nullptr;  // null: no camera is active, draw the clear colour only
     Mat4 view;
     Vec3 cameraPosition;
-    float fieldOfView = 60;  // degrees, vertical
-    float nearPlane = 0.3f;  // m
-    float farPlane = 1000;   // m: the camera's, cut to the quality level's draw distance
+    float fieldOfView = 60;   // degrees, vertical
+    float nearPlane = 0.3f;   // m
+    float farPlane = 1000;    // m: the camera's, cut to the quality level's draw distance
     bool clearToSky = false;  // draw `sky`; else clear to `clearColor`
     Color clearColor{0.19f, 0.30f, 0.47f, 1};
     const Material* sky = nullptr;

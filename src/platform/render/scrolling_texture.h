@@ -14,7 +14,9 @@ class ScrollingTexture final : public Behaviour {
 public:
     Vec2 speed{0.02f, 0.05f};  // texture repeats per second, in u and v
 
-    static auto reflect() { return Reflect<ScrollingTexture>("ScrollingTexture").field("speed", &ScrollingTexture::speed); }
+    static auto reflect() {
+        return Reflect<ScrollingTexture>("ScrollingTexture").field("speed", &ScrollingTexture::speed);
+    }
 
 protected:
     void onFrame() override;

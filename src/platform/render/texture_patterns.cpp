@@ -19,7 +19,9 @@ Rgb mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb shade(Rgb c, float f) { return {c.r * f, c.g * f, c.b * f}; }
+Rgb shade(Rgb c, float f) {
+    return {c.r * f, c.g * f, c.b * f};
+}
 
 uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
     uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
@@ -151,12 +153,13 @@ struct Pattern {
     Painter paint;
 };
 
-constexpr Pattern kPatterns[] = {{"asphalt", asphalt}, {"grass", grass},     {"sand", sand},
-                                 {"concrete", concrete}, {"checker", checker}, {"stripes", stripes},
-                                 {"water", water},     {"foam", foam},
-                                 {"kerb", kerb},         {"chevron", chevron}};
+constexpr Pattern kPatterns[] = {
+    {"asphalt", asphalt}, {"grass", grass}, {"sand", sand}, {"concrete", concrete}, {"checker", checker},
+    {"stripes", stripes}, {"water", water}, {"foam", foam}, {"kerb", kerb},         {"chevron", chevron}};
 
-uint8_t toByte(float c) { return static_cast<uint8_t>(math::clampToInt(math::clamp01(c) * 255.0f + 0.5f)); }
+uint8_t toByte(float c) {
+    return static_cast<uint8_t>(math::clampToInt(math::clamp01(c) * 255.0f + 0.5f));
+}
 
 }  // namespace
 

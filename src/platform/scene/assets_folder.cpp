@@ -55,12 +55,14 @@ bool AssetsFolder::resolve(std::string_view relative, std::filesystem::path& out
     }
     std::filesystem::path rel{std::string(relative)};
     if (rel.is_absolute() || rel.has_root_name() || relative.front() == '/') {
-        why = "expected a path relative to the assets folder, found the absolute path \"" + std::string(relative) + "\"";
+        why = "expected a path relative to the assets folder, found the absolute path \"" +
+              std::string(relative) + "\"";
         return false;
     }
     for (const auto& part : rel) {
         if (part == "..") {
-            why = "expected a path inside the assets folder, found \"..\" in \"" + std::string(relative) + "\"";
+            why =
+                "expected a path inside the assets folder, found \"..\" in \"" + std::string(relative) + "\"";
             return false;
         }
     }
@@ -75,7 +77,9 @@ bool AssetsFolder::resolve(std::string_view relative, std::filesystem::path& out
     return true;
 }
 
-const AssetsFolder& AssetsFolder::current() { return currentFolder(); }
+const AssetsFolder& AssetsFolder::current() {
+    return currentFolder();
+}
 
 void AssetsFolder::setCurrent(std::filesystem::path root) {
     // Asset loaders read through core's root; both name the same folder.

@@ -275,8 +275,9 @@ Object* SceneLoader::Impl::buildObject(const JsonValue& j, const Where& at, cons
         // The file being loaded is what the player or the author named; the object past the cap
         // may lie in any prefab it includes.
         fail(ErrorKind::TooLarge, loadedFile, "",
-             "builds more than " + std::to_string(maxObjects) + " objects (maxSceneObjects of project.json; " +
-                 *c.file + " at " + at.pointer() + " is one too many): do prefabs include each other many times over?");
+             "builds more than " + std::to_string(maxObjects) +
+                 " objects (maxSceneObjects of project.json; " + *c.file + " at " + at.pointer() +
+                 " is one too many): do prefabs include each other many times over?");
         // Going on would only repeat the message for every object left.
         stop = true;
         return nullptr;

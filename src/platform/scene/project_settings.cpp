@@ -28,12 +28,21 @@ bool loadProjectSettings(const std::filesystem::path& assetsDir, ProjectSettings
         return false;
     }
     if (!(read.fixedStep >= 0.001f && read.fixedStep <= 1.0f)) {
-        error = SceneError{ErrorKind::BadValue, file, "/fixedStep", 0, 0,
-                           "expected a step between 0.001 and 1 second, found " + std::to_string(read.fixedStep)};
+        error =
+            SceneError{ErrorKind::BadValue,
+                       file,
+                       "/fixedStep",
+                       0,
+                       0,
+                       "expected a step between 0.001 and 1 second, found " + std::to_string(read.fixedStep)};
         return false;
     }
     if (read.maxSceneObjects < 1) {
-        error = SceneError{ErrorKind::BadValue, file, "/maxSceneObjects", 0, 0,
+        error = SceneError{ErrorKind::BadValue,
+                           file,
+                           "/maxSceneObjects",
+                           0,
+                           0,
                            "expected at least 1 object, found " + std::to_string(read.maxSceneObjects)};
         return false;
     }
@@ -46,6 +55,8 @@ void applyProjectSettings(World& world, const ProjectSettings& settings) {
     world.system<SceneFilesSystem>().project = settings;
 }
 
-const ProjectSettings& projectSettings(World& world) { return world.system<SceneFilesSystem>().project; }
+const ProjectSettings& projectSettings(World& world) {
+    return world.system<SceneFilesSystem>().project;
+}
 
 }  // namespace platform::scene

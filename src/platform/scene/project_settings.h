@@ -18,11 +18,11 @@ namespace platform::scene {
 struct QualityLevel {
     std::string name;
     bool shadows = true;
-    int32_t antiAliasing = 0;     // samples per pixel: 0 (off), 2, 4 or 8
-    float resolutionScale = 1;    // fraction of the window's resolution that is drawn
-    float drawDistance = 1000;    // metres to the far plane
-    bool edgeSmoothing = false;   // stair-stepped edges smoothed over the finished picture
-    bool plainShading = false;    // tiled surfaces read their nearest texel, and no fog
+    int32_t antiAliasing = 0;    // samples per pixel: 0 (off), 2, 4 or 8
+    float resolutionScale = 1;   // fraction of the window's resolution that is drawn
+    float drawDistance = 1000;   // metres to the far plane
+    bool edgeSmoothing = false;  // stair-stepped edges smoothed over the finished picture
+    bool plainShading = false;   // tiled surfaces read their nearest texel, and no fog
 
     static auto reflect() {
         return Reflect<QualityLevel>("QualityLevel")

@@ -18,7 +18,9 @@ double rounded(float v, double unit) {
     return r == 0 ? 0.0 : r;
 }
 
-json vec(Vec3 v, double unit) { return json::array({rounded(v.x, unit), rounded(v.y, unit), rounded(v.z, unit)}); }
+json vec(Vec3 v, double unit) {
+    return json::array({rounded(v.x, unit), rounded(v.y, unit), rounded(v.z, unit)});
+}
 
 // The text of the object's label: a component of type "Label" with a string field "text".
 const std::string* labelText(const Object& o) {

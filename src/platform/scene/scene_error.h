@@ -20,7 +20,7 @@ enum class ErrorKind {
     MissingAsset,
     PrefabCycle,
     DuplicateId,
-    TooDeep,  // hierarchy or prefab nesting beyond what any level needs
+    TooDeep,   // hierarchy or prefab nesting beyond what any level needs
     TooLarge,  // a file, or the objects one load builds, beyond the caps of the project
 };
 

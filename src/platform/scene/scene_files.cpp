@@ -13,7 +13,8 @@ namespace platform::scene {
 namespace {
 
 // Files with the .json extension below `dir` (relative to `root`, '/' separated), sorted.
-std::vector<std::string> jsonFiles(const std::filesystem::path& root, const std::string& dir, bool recursive) {
+std::vector<std::string> jsonFiles(const std::filesystem::path& root, const std::string& dir,
+                                   bool recursive) {
     std::vector<std::string> out;
     std::error_code ec;
     std::filesystem::path base = root / dir;
@@ -32,8 +33,8 @@ std::vector<std::string> jsonFiles(const std::filesystem::path& root, const std:
             add(*it);
         }
     } else {
-        for (auto it = std::filesystem::directory_iterator(base, ec); !ec && it != std::filesystem::directory_iterator();
-             it.increment(ec)) {
+        for (auto it = std::filesystem::directory_iterator(base, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
             add(*it);
         }
     }
@@ -90,8 +91,9 @@ Object* instantiatePrefab(World& world, const std::string& path, Object* parent,
     remember(world, loader);
     if (!ok) {
         if (error) {
-            *error = loader.errors().empty() ? SceneError{ErrorKind::Io, path, "", 0, 0, "the prefab cannot be built"}
-                                             : loader.errors().front();
+            *error = loader.errors().empty()
+                         ? SceneError{ErrorKind::Io, path, "", 0, 0, "the prefab cannot be built"}
+                         : loader.errors().front();
         }
         if (holder) {
             world.destroy(holder);
@@ -109,7 +111,8 @@ Object* instantiatePrefab(World& world, const std::string& path, Object* parent,
     return made;
 }
 
-std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir, const SettingsCheck& settingsCheck) {
+std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir,
+                                     const SettingsCheck& settingsCheck) {
     std::vector<std::string> out;
     std::set<std::string> seen;
     auto add = [&](const SceneError& e) {
@@ -158,7 +161,8 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir, con
         };
         std::error_code ec;
         if (!std::filesystem::is_directory(assetsDir / "scenes", ec)) {
-            add(SceneError{ErrorKind::Io, "scenes", "", 0, 0, "expected a folder of scene files, found none"});
+            add(SceneError{ErrorKind::Io, "scenes", "", 0, 0,
+                           "expected a folder of scene files, found none"});
         }
         for (const std::string& file : jsonFiles(assetsDir, "scenes", false)) {
             check(file, true);

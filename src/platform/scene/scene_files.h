@@ -31,6 +31,7 @@ using SettingsCheck = std::function<bool(const nlohmann::json& settings, std::st
 
 // Reads every scene and prefab under the folder, and the project file, and returns every problem
 // found, each as "file at /json/pointer: message". Runs no component's code.
-std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir, const SettingsCheck& settingsCheck = {});
+std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir,
+                                     const SettingsCheck& settingsCheck = {});
 
 }  // namespace platform::scene

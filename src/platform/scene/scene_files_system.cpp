@@ -13,7 +13,9 @@ void SceneFilesSystem::setSettings(const std::string& scene, nlohmann::json sett
     settings_ = std::move(settings);
 }
 
-const nlohmann::json& sceneSettings(World& world) { return world.system<SceneFilesSystem>().settings(); }
+const nlohmann::json& sceneSettings(World& world) {
+    return world.system<SceneFilesSystem>().settings();
+}
 
 const SceneError* lastSceneError(World& world) {
     SceneFilesSystem& s = world.system<SceneFilesSystem>();

@@ -51,7 +51,6 @@ ScreenAnchor anchorOf(AdPosition position) {
     return ScreenAnchor::TopCenter;
 }
 
-
 // A full-screen ad's load: after the network's load time, its loaded or failed event (unless the
 // ad is gone by then).
 template <class Life>

@@ -129,7 +129,8 @@ bool Analytics::sent(std::string_view name) const {
 void Analytics::append(const AnalyticsEvent& event) {
     const std::string line = analyticsLine(event) + '\n';
     struct stat before {};
-    if (::stat(file_.c_str(), &before) == 0 && static_cast<std::uintmax_t>(before.st_size) + line.size() > maxBytes_) {
+    if (::stat(file_.c_str(), &before) == 0 &&
+        static_cast<std::uintmax_t>(before.st_size) + line.size() > maxBytes_) {
         // The full file becomes the one older copy; should the rename fail, the file grows on.
         std::error_code ec;
         std::filesystem::rename(file_, file_.string() + ".1", ec);

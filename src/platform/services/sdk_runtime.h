@@ -44,13 +44,13 @@ struct AdOnScreen {
     std::string label;
     bool video = false;     // a video counts down and can be skipped
     bool rewarded = false;  // a video that pays when watched to the end: it shows its countdown
-    double shownAt = 0;  // unscaled seconds
+    double shownAt = 0;     // unscaled seconds
 };
 
 // The main-thread loop of the stand-in SDKs (both ad networks and the games service): callbacks
 // queued by SDK calls, the full-screen ad on screen and the visible banners. The ad on screen is on
-// top of everything: Escape (a gamepad's B) closes one that pays nothing, as its close button does. It advances on
-// unscaled time in the animation step, so it also runs while the game is paused, and it never
+// top of everything: Escape (a gamepad's B) closes one that pays nothing, as its close button does. It
+// advances on unscaled time in the animation step, so it also runs while the game is paused, and it never
 // calls back into the game from inside the call that caused the callback.
 class SdkRuntime final : public System, public Trackable {
 public:

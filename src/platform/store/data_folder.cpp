@@ -1,10 +1,9 @@
 #include "platform/store/data_folder.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
@@ -230,7 +229,8 @@ std::optional<std::string> copyAside(const fs::path& file, std::string_view byte
     return name;
 }
 
-std::optional<std::string> setAside(const fs::path& file, std::string* why, std::span<const char* const> companions) {
+std::optional<std::string> setAside(const fs::path& file, std::string* why,
+                                    std::span<const char* const> companions) {
     fs::path dir = file.parent_path();
     std::string name = asideName(file, companions);
     std::error_code ec;
@@ -340,8 +340,9 @@ std::optional<DataFolder> DataFolder::open(const fs::path& explicitDir, FileErro
         return fail("the data folder " + where->string() + " cannot be written: " + reason(errno));
     }
     if (int removed = removeStaleTemporaryFiles(*where)) {
-        log::info("store", "removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
-                               " left in " + where->string() + " by saves that were cut short");
+        log::info("store", "removed " + std::to_string(removed) + " temporary file" +
+                               (removed == 1 ? "" : "s") + " left in " + where->string() +
+                               " by saves that were cut short");
     }
     return DataFolder(*where, true);
 }

@@ -40,7 +40,8 @@ std::optional<std::string> setAside(const std::filesystem::path& file, std::stri
 // Writes `bytes` (a copy of `file` as it was found) beside it as "<name>.damaged-<UTC time>", named
 // as setAside names, for a file that must stay in use. Returns the new name, or nullopt with the
 // reason in `why`.
-std::optional<std::string> copyAside(const std::filesystem::path& file, std::string_view bytes, std::string* why);
+std::optional<std::string> copyAside(const std::filesystem::path& file, std::string_view bytes,
+                                     std::string* why);
 
 // Removes what killed saves left behind in `dir`: temporary files of writeFileAtomic whose
 // writing process no longer runs, or that are older than an hour. Returns how many went.

@@ -176,7 +176,8 @@ void setAsideBadCompanions(const fs::path& file) {
 void reportDamagedLog(const fs::path& file) {
     const fs::path wal = file.string() + "-wal";
     std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(wal, ec)) || fs::file_size(wal, ec) > DataFolder::kMaxReadBytes) {
+    if (!fs::is_regular_file(fs::symlink_status(wal, ec)) ||
+        fs::file_size(wal, ec) > DataFolder::kMaxReadBytes) {
         return;
     }
     std::ifstream in(wal, std::ios::binary);
@@ -187,9 +188,10 @@ void reportDamagedLog(const fs::path& file) {
     }
     std::string why;
     std::optional<std::string> copy = copyAside(wal, bytes, &why);
-    log::warn("store", "the preference store's log " + wal.string() + " is damaged: " + *damage +
-                           "; those values are lost" +
-                           (copy ? "; the log as found is kept as " + *copy : " (no copy could be kept: " + why + ")"));
+    log::warn(
+        "store",
+        "the preference store's log " + wal.string() + " is damaged: " + *damage + "; those values are lost" +
+            (copy ? "; the log as found is kept as " + *copy : " (no copy could be kept: " + why + ")"));
 }
 
 std::unique_ptr<Prefs>& installed() {
@@ -220,7 +222,8 @@ std::unique_ptr<Prefs> Prefs::open(const DataFolder& folder) {
         // A folder opened for reading: its values are read as they are, nothing is set aside or
         // written, and the store is never created there.
         if (fs::exists(file, ec) && !store->readOnly(file.string())) {
-            log::warn("store", "cannot read the preference store " + file.string() + " in a folder that cannot be written");
+            log::warn("store", "cannot read the preference store " + file.string() +
+                                   " in a folder that cannot be written");
         }
         return store;
     }
@@ -250,9 +253,10 @@ std::unique_ptr<Prefs> Prefs::open(const DataFolder& folder) {
         }
     } else if (store->readOnly(file.string())) {
         // A full disk or a read-only folder: the stored values still count.
-        log::warn("store", "cannot write the preference store " + file.string() + " (" + why +
-                               "); its values are read, and changes are kept in memory and written at the next "
-                               "change that succeeds");
+        log::warn("store",
+                  "cannot write the preference store " + file.string() + " (" + why +
+                      "); its values are read, and changes are kept in memory and written at the next "
+                      "change that succeeds");
         store->writeFailing_ = true;
         return store;
     }
@@ -356,7 +360,8 @@ bool Prefs::attach(const std::string& file, std::string* why, bool* damaged) {
         if (read != SQLITE_DONE) {
             // A table that cannot be prepared is another layout; a read that stops midway is damage.
             bool layout = (read & 0xff) == SQLITE_ERROR;
-            failure = {read, (layout ? std::string("wrong schema: ") : std::string()) + sqlite3_errmsg(db), layout};
+            failure = {read, (layout ? std::string("wrong schema: ") : std::string()) + sqlite3_errmsg(db),
+                       layout};
             return fail(db);
         }
     }
@@ -467,7 +472,8 @@ bool Prefs::setAll(std::initializer_list<Change> changes, OnFailure onFailure) {
     std::vector<Before> before;
     for (const Change& change : changes) {
         auto it = cache_.find(change.key);
-        before.push_back({std::string(change.key), it == cache_.end() ? std::nullopt : std::optional<Value>(it->second),
+        before.push_back({std::string(change.key),
+                          it == cache_.end() ? std::nullopt : std::optional<Value>(it->second),
                           unsaved_.count(change.key) > 0});
         if (it != cache_.end()) {
             it->second = change.value;
@@ -486,7 +492,8 @@ bool Prefs::setAll(std::initializer_list<Change> changes, OnFailure onFailure) {
         return true;
     }
     if (onFailure == OnFailure::Keep) {
-        noteWriteFailure(before.empty() ? std::string_view() : std::string_view(before.front().key), why, true);
+        noteWriteFailure(before.empty() ? std::string_view() : std::string_view(before.front().key), why,
+                         true);
         return false;
     }
     // In reverse, so a key named twice gets its first value back.

@@ -93,7 +93,7 @@ private:
 
     std::map<std::string, Value, std::less<>> cache_;
     std::set<std::string, std::less<>> unsaved_;  // keys whose values the file does not hold yet
-    std::string file_;     // the store file; empty when it must not be touched
+    std::string file_;                            // the store file; empty when it must not be touched
     bool backed_ = false;  // writes are meant to reach a file (false: a store in memory by design)
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/canvas_group.h"
 
 namespace platform {
@@ -12,10 +12,10 @@ namespace platform {
 // whatever the target starts (the loading screen) takes over.
 class DelayedActivation final : public Behaviour {
 public:
-    Ref<Object> target;        // activated when the delay is over
+    Ref<Object> target;         // activated when the delay is over
     float delaySeconds = 1.5f;  // s of unscaled time
-    Ref<CanvasGroup> fadeIn;   // faded in over `fadeSeconds`; may be empty
-    float fadeSeconds = 0.5f;  // s
+    Ref<CanvasGroup> fadeIn;    // faded in over `fadeSeconds`; may be empty
+    float fadeSeconds = 0.5f;   // s
 
     static auto reflect() {
         return Reflect<DelayedActivation>("DelayedActivation")

@@ -137,7 +137,8 @@ std::shared_ptr<Font> loadFontFile(const std::string& path, std::string& error) 
     // A damaged font is refused here, with the reason, before anything draws with it.
     FontFace probe;
     std::string why;
-    if (!probe.load(std::shared_ptr<const std::vector<uint8_t>>(std::shared_ptr<void>(), &f->bytes), 0, &why)) {
+    if (!probe.load(std::shared_ptr<const std::vector<uint8_t>>(std::shared_ptr<void>(), &f->bytes), 0,
+                    &why)) {
         error = path + ": " + why;
         return nullptr;
     }

@@ -83,9 +83,12 @@ void BlobShadow::onLateFrame() {
     }
     patch->setPositionAndRotation(at + kUp * kLift, Quat::lookRotation(forward.normalized(), kUp));
     auto* r = patch->getComponent<MeshRenderer>();
-    auto safe = [](float v, float fallback) { return std::isfinite(v) && v > 0 ? std::min(v, 50.0f) : fallback; };
+    auto safe = [](float v, float fallback) {
+        return std::isfinite(v) && v > 0 ? std::min(v, 50.0f) : fallback;
+    };
     r->size = {safe(width, 2.1f), 1, safe(length, 4.4f)};
-    float share = static_cast<float>(grounded) / static_cast<float>(std::max<size_t>(root->wheels().size(), 1));
+    float share =
+        static_cast<float>(grounded) / static_cast<float>(std::max<size_t>(root->wheels().size(), 1));
     // Just below one: drawn see-through, after the ground it lies on.
     r->color = {1, 1, 1, std::min(math::clamp01(std::isfinite(darkness) ? darkness : 0.6f) * share, 0.99f)};
     patch->setActive(true);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Material;

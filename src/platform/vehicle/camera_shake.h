@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Camera;
@@ -17,12 +17,12 @@ class VehicleRoot;
 // object, so it adds to whatever places the camera, in any order.
 class CameraShake final : public Behaviour {
 public:
-    float minKnockSpeed = 4;         // m/s along the normal: softer knocks do not shake
-    float metresPerSpeed = 0.02f;    // m of shake per m/s of knock
-    float maxMetres = 0.45f;         // m at most
-    float rollPerMetre = 12;         // deg of roll per m of shake
-    float durationSeconds = 0.45f;   // s until it has died away
-    float frequency = 22;            // shakes per second
+    float minKnockSpeed = 4;        // m/s along the normal: softer knocks do not shake
+    float metresPerSpeed = 0.02f;   // m of shake per m/s of knock
+    float maxMetres = 0.45f;        // m at most
+    float rollPerMetre = 12;        // deg of roll per m of shake
+    float durationSeconds = 0.45f;  // s until it has died away
+    float frequency = 22;           // shakes per second
 
     static auto reflect() {
         return platform::Reflect<CameraShake>("CameraShake")

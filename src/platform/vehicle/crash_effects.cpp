@@ -78,7 +78,9 @@ void CrashEffects::onFrame() {
         float shrink = 1 - s.age / s.life;
         // Stretched along its flight, as a glowing streak.
         Vec3 dir = s.velocity.normalized();
-        Quat facing = dir.lengthSquared() > 0 ? Quat::lookRotation(dir, std::fabs(dir.y) > 0.95f ? kForward : kUp) : Quat{};
+        Quat facing = dir.lengthSquared() > 0
+                          ? Quat::lookRotation(dir, std::fabs(dir.y) > 0.95f ? kForward : kUp)
+                          : Quat{};
         s.object->setPositionAndRotation(p, facing);
         s.object->setLocalScale({s.size * shrink, s.size * shrink, s.size * (1 + 3 * shrink)});
     }
@@ -87,7 +89,8 @@ void CrashEffects::onFrame() {
 void CrashEffects::burst(Vec3 point, Vec3 normal, float speed) {
     float full = std::isfinite(fullKnockSpeed) && fullKnockSpeed > 0 ? fullKnockSpeed : 20.0f;
     float strength = std::clamp(speed / full, 0.2f, 1.0f);
-    int count = std::clamp(static_cast<int>(std::lround(static_cast<float>(sparksPerKnock) * strength)), 1, kPoolSize);
+    int count = std::clamp(static_cast<int>(std::lround(static_cast<float>(sparksPerKnock) * strength)), 1,
+                           kPoolSize);
     float life = std::isfinite(sparkLifeSeconds) ? std::clamp(sparkLifeSeconds, 0.05f, 3.0f) : 0.55f;
     float fly = std::isfinite(sparkSpeed) ? std::clamp(sparkSpeed, 0.0f, 50.0f) : 7.0f;
     for (Spark& s : sparks_) {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
-#include "platform/core/ref.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Material;
@@ -20,12 +20,12 @@ class VehicleRoot;
 // contact point (more and faster for harder knocks) and the crash sound, louder for harder ones.
 class CrashEffects final : public Behaviour {
 public:
-    float minKnockSpeed = 4;        // m/s along the normal: softer knocks show nothing
-    int32_t sparksPerKnock = 16;    // sparks of a knock at `fullKnockSpeed`
-    float fullKnockSpeed = 20;      // m/s of a knock with every spark at full speed and volume
-    float sparkSpeed = 7;           // m/s the sparks fly off at, at most
+    float minKnockSpeed = 4;         // m/s along the normal: softer knocks show nothing
+    int32_t sparksPerKnock = 16;     // sparks of a knock at `fullKnockSpeed`
+    float fullKnockSpeed = 20;       // m/s of a knock with every spark at full speed and volume
+    float sparkSpeed = 7;            // m/s the sparks fly off at, at most
     float sparkLifeSeconds = 0.55f;  // s a spark glows
-    Ref<AudioSource> crashSound;    // plays the crash; may be empty
+    Ref<AudioSource> crashSound;     // plays the crash; may be empty
 
     static auto reflect() {
         return platform::Reflect<CrashEffects>("CrashEffects")

@@ -6,7 +6,9 @@
 
 namespace platform::vehicle {
 
-void MobileInput::SetSteer(float value) { steer = std::isfinite(value) ? math::clamp(value, -1.0f, 1.0f) : 0.0f; }
+void MobileInput::SetSteer(float value) {
+    steer = std::isfinite(value) ? math::clamp(value, -1.0f, 1.0f) : 0.0f;
+}
 
 void MobileInput::ReleaseAll() {
     throttleHeld = brakeHeld = boostHeld = handbrakeHeld = leftHeld = rightHeld = false;

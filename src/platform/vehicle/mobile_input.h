@@ -10,12 +10,12 @@ namespace platform::vehicle {
 // their pointer-down and pointer-up operations. VehicleInput reads it.
 class MobileInput final : public Behaviour {
 public:
-    float steer = 0;            // -1..1 from the steering wheel, +1 to the right
+    float steer = 0;  // -1..1 from the steering wheel, +1 to the right
     bool throttleHeld = false;
     bool brakeHeld = false;
     bool boostHeld = false;
     bool handbrakeHeld = false;
-    bool leftHeld = false;      // steering buttons
+    bool leftHeld = false;  // steering buttons
     bool rightHeld = false;
 
     // Takes -1..1 (clamped; NaN counts as 0).

@@ -13,9 +13,9 @@
 namespace platform::vehicle {
 namespace {
 
-constexpr float kMinStrip = 0.25f;   // m a wheel moves before the next strip is laid
-constexpr float kLift = 0.012f;      // m above the ground, clear of its surface
-constexpr float kMaxStrip = 3.0f;    // m: a longer jump (a reset, a flight) starts a new mark
+constexpr float kMinStrip = 0.25f;  // m a wheel moves before the next strip is laid
+constexpr float kLift = 0.012f;     // m above the ground, clear of its surface
+constexpr float kMaxStrip = 3.0f;   // m: a longer jump (a reset, a flight) starts a new mark
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Material;
@@ -20,9 +20,9 @@ namespace platform::vehicle {
 // point; the oldest are reused once all of them lie on the ground.
 class SkidMarks final : public Behaviour {
 public:
-    float minSlideSpeed = 2.5f;  // m/s sideways at the contact that marks the ground
-    float width = 0.24f;         // m across a mark
-    int32_t maxMarks = 240;      // strips kept on the ground, of all wheels together
+    float minSlideSpeed = 2.5f;               // m/s sideways at the contact that marks the ground
+    float width = 0.24f;                      // m across a mark
+    int32_t maxMarks = 240;                   // strips kept on the ground, of all wheels together
     Color soilColor{0.17f, 0.13f, 0.08f, 1};  // marks off the road
 
     static auto reflect() {
@@ -48,8 +48,8 @@ private:
     Ref<Object> pool_;  // in the world: marks stay where they were laid
     std::vector<Object*> marks_;
     size_t next_ = 0;
-    std::vector<Vec3> last_;      // per wheel: where its current mark ends
-    std::vector<bool> marking_;   // per wheel: it was sliding in the last frame
+    std::vector<Vec3> last_;     // per wheel: where its current mark ends
+    std::vector<bool> marking_;  // per wheel: it was sliding in the last frame
     std::shared_ptr<Material> material_;
 };
 

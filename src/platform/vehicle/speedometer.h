@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 

@@ -14,7 +14,9 @@
 namespace platform::vehicle {
 namespace {
 
-float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+float positive(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
 
 }  // namespace
 
@@ -23,7 +25,9 @@ float StuntDetector::comboMultiplier() const {
     return std::min(most, 1 + positive(comboStep) * static_cast<float>(chain_));
 }
 
-void StuntDetector::onCreate() { recentStunts.reserve(static_cast<size_t>(std::clamp(recentStuntCount, 1, 100)) + 1); }
+void StuntDetector::onCreate() {
+    recentStunts.reserve(static_cast<size_t>(std::clamp(recentStuntCount, 1, 100)) + 1);
+}
 
 void StuntDetector::award(const std::string& name, float basePoints) {
     if (!std::isfinite(basePoints) || basePoints <= 0) {

@@ -32,25 +32,25 @@ struct StuntRecord {
 // landing, each within `comboWindowSeconds` of the last, raise the combo multiplier.
 class StuntDetector final : public Behaviour {
 public:
-    float score = 0;                      // points, only grows
-    float airtimePointsPerSecond = 100;   // points per second in the air
-    float minAirtimeSeconds = 0.6f;       // s: shorter hops score no airtime
-    float flipPoints = 500;               // per full front or back flip
-    float barrelRollPoints = 400;         // per full roll about the vehicle's length
-    float spinPoints = 250;               // per full turn about the vertical in the air
-    float rotationTolerance = 50;         // deg short of a full turn that still counts
-    float wheeliePointsPerSecond = 60;    // points per second on the rear wheels
-    float minWheelieSeconds = 1;          // s: shorter wheelies score nothing
-    float driftPointsPerSecond = 50;      // points per second sliding
-    float minDriftSeconds = 1;            // s: shorter slides score nothing
-    float minDriftAngle = 20;             // deg between heading and travel for a drift
-    float minDriftSpeedKmh = 30;          // km/h
-    float comboStep = 0.5f;               // multiplier added per stunt in a chain
-    float maxComboMultiplier = 4;         // the most a chain multiplies by
-    float comboWindowSeconds = 3;         // s on the ground after a stunt that keep the chain
-    float cleanLandingUp = 0.6f;          // cos of the greatest tilt of a clean landing
-    int32_t recentStuntCount = 6;         // how many recent stunts are kept
-    Event onStunt;                        // called with the stunt's name when one scores
+    float score = 0;                        // points, only grows
+    float airtimePointsPerSecond = 100;     // points per second in the air
+    float minAirtimeSeconds = 0.6f;         // s: shorter hops score no airtime
+    float flipPoints = 500;                 // per full front or back flip
+    float barrelRollPoints = 400;           // per full roll about the vehicle's length
+    float spinPoints = 250;                 // per full turn about the vertical in the air
+    float rotationTolerance = 50;           // deg short of a full turn that still counts
+    float wheeliePointsPerSecond = 60;      // points per second on the rear wheels
+    float minWheelieSeconds = 1;            // s: shorter wheelies score nothing
+    float driftPointsPerSecond = 50;        // points per second sliding
+    float minDriftSeconds = 1;              // s: shorter slides score nothing
+    float minDriftAngle = 20;               // deg between heading and travel for a drift
+    float minDriftSpeedKmh = 30;            // km/h
+    float comboStep = 0.5f;                 // multiplier added per stunt in a chain
+    float maxComboMultiplier = 4;           // the most a chain multiplies by
+    float comboWindowSeconds = 3;           // s on the ground after a stunt that keep the chain
+    float cleanLandingUp = 0.6f;            // cos of the greatest tilt of a clean landing
+    int32_t recentStuntCount = 6;           // how many recent stunts are kept
+    Event onStunt;                          // called with the stunt's name when one scores
     std::vector<StuntRecord> recentStunts;  // newest last
 
     // The multiplier the next stunt would score with.

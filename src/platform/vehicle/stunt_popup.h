@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/behaviour.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/label.h"
 
 namespace platform::vehicle {
@@ -16,9 +16,9 @@ class StuntDetector;
 // pops in large, holds, then fades out.
 class StuntPopup final : public Behaviour {
 public:
-    Ref<Object> popup;      // shown while a stunt is on screen; scaled as it pops in
-    Ref<Label> stuntText;   // names and points
-    Ref<Label> comboText;   // "COMBO x1.5" while a chain runs; may be empty
+    Ref<Object> popup;         // shown while a stunt is on screen; scaled as it pops in
+    Ref<Label> stuntText;      // names and points
+    Ref<Label> comboText;      // "COMBO x1.5" while a chain runs; may be empty
     float showSeconds = 1.8f;  // s on screen, the fade included
 
     static auto reflect() {

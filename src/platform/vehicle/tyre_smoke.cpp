@@ -15,12 +15,14 @@ namespace platform::vehicle {
 namespace {
 
 constexpr int kMostPuffs = 24;
-constexpr float kFadeIn = 0.12f;       // share of a puff's life it takes to thicken
-constexpr float kCarryShare = 0.25f;   // of the vehicle's velocity a new puff keeps
-constexpr float kDrag = 2.5f;          // 1/s: how fast a puff loses what it was given
-constexpr float kLift = 0.15f;         // m above the contact a puff starts
+constexpr float kFadeIn = 0.12f;      // share of a puff's life it takes to thicken
+constexpr float kCarryShare = 0.25f;  // of the vehicle's velocity a new puff keeps
+constexpr float kDrag = 2.5f;         // 1/s: how fast a puff loses what it was given
+constexpr float kLift = 0.15f;        // m above the contact a puff starts
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 }  // namespace
 

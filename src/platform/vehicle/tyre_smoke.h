@@ -5,8 +5,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/random.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Material;
@@ -16,18 +16,19 @@ namespace platform::vehicle {
 
 // Soft grey puffs of smoke at the tyres of the vehicle beside it while they slide (sideways faster
 // than `minSlideSpeed`, or locked by the handbrake while the vehicle still moves that fast); off the
-// road the puffs are dust. Each puff grows, rises a little and fades out. The puffs are a small pool reused oldest first, kept
-// switched off while nothing slides, because every see-through pixel costs a read and a write.
+// road the puffs are dust. Each puff grows, rises a little and fades out. The puffs are a small pool reused
+// oldest first, kept switched off while nothing slides, because every see-through pixel costs a read and a
+// write.
 class TyreSmoke final : public Behaviour {
 public:
-    float minSlideSpeed = 3.5f;     // m/s of slide at the contact that smokes
-    float puffsPerSecond = 11;      // per sliding tyre
-    float puffLifeSeconds = 0.95f;  // s from a puff's start to its end
-    float startSize = 0.35f;        // m across a new puff
-    float endSize = 1.5f;           // m across a puff at its end
-    float riseSpeed = 0.6f;         // m/s upwards
-    float opacity = 0.42f;          // alpha of the thickest puff, 0..1
-    int32_t maxPuffs = 24;          // puffs in the air at once, of all tyres together (at most 24)
+    float minSlideSpeed = 3.5f;              // m/s of slide at the contact that smokes
+    float puffsPerSecond = 11;               // per sliding tyre
+    float puffLifeSeconds = 0.95f;           // s from a puff's start to its end
+    float startSize = 0.35f;                 // m across a new puff
+    float endSize = 1.5f;                    // m across a puff at its end
+    float riseSpeed = 0.6f;                  // m/s upwards
+    float opacity = 0.42f;                   // alpha of the thickest puff, 0..1
+    int32_t maxPuffs = 24;                   // puffs in the air at once, of all tyres together (at most 24)
     Color dustColor{0.86f, 0.76f, 0.6f, 1};  // tints the puffs off the road (a ground with a GroundSurface)
 
     static auto reflect() {

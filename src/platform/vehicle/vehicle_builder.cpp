@@ -14,8 +14,8 @@
 namespace platform::vehicle {
 namespace {
 
-Object* box(World& world, Object* parent, const std::string& name, const std::string& tag, Vec3 local, Vec3 size,
-            bool trigger) {
+Object* box(World& world, Object* parent, const std::string& name, const std::string& tag, Vec3 local,
+            Vec3 size, bool trigger) {
     Object* o = world.createObject(name, parent);
     o->setTag(tag);
     o->setLocalPosition(local);
@@ -34,15 +34,17 @@ Object* buildVehicle(World& world, const VehicleBlueprint& bp, Vec3 position, Ob
     Vec3 size = bp.bodySize;
     box(world, root, "Body", "Body Collider", {0, bp.bodyHeight, 0}, size, false);
     box(world, root, "Car Trigger", "Car", {0, bp.bodyHeight, 0}, size + Vec3{0.1f, 0.1f, 0.1f}, true);
-    box(world, root, "Roof", "GameOver", {0, bp.bodyHeight + size.y * 0.5f + 0.1f, 0}, {size.x * 0.8f, 0.2f, size.z * 0.5f},
-        true);
+    box(world, root, "Roof", "GameOver", {0, bp.bodyHeight + size.y * 0.5f + 0.1f, 0},
+        {size.x * 0.8f, 0.2f, size.z * 0.5f}, true);
     struct Corner {
         const char* name;
         float x;
         float z;
         bool front;
     };
-    const Corner corners[] = {{"Wheel FL", -1, 1, true}, {"Wheel FR", 1, 1, true}, {"Wheel RL", -1, -1, false},
+    const Corner corners[] = {{"Wheel FL", -1, 1, true},
+                              {"Wheel FR", 1, 1, true},
+                              {"Wheel RL", -1, -1, false},
                               {"Wheel RR", 1, -1, false}};
     for (const Corner& c : corners) {
         Object* w = world.createObject(c.name, root);

@@ -8,12 +8,18 @@
 namespace platform::vehicle {
 namespace {
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+float positive(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
 
 }  // namespace
 
-float VehicleEngine::topSpeed() const { return std::max(1.0f, positive(topSpeedKmh)) / 3.6f; }
+float VehicleEngine::topSpeed() const {
+    return std::max(1.0f, positive(topSpeedKmh)) / 3.6f;
+}
 
 float VehicleEngine::curveAt(float fraction) const {
     if (torqueCurve.empty()) {
@@ -28,7 +34,8 @@ float VehicleEngine::curveAt(float fraction) const {
     return math::lerp(positive(torqueCurve[i]), positive(torqueCurve[i + 1]), t);
 }
 
-float VehicleEngine::step(float forwardSpeed, float throttle, float reverse, bool boostHeld, bool grounded, float dt) {
+float VehicleEngine::step(float forwardSpeed, float throttle, float reverse, bool boostHeld, bool grounded,
+                          float dt) {
     float speed = finiteOr(forwardSpeed, 0);
     throttle = math::clamp01(finiteOr(throttle, 0));
     reverse = math::clamp01(finiteOr(reverse, 0));
@@ -49,7 +56,8 @@ float VehicleEngine::step(float forwardSpeed, float throttle, float reverse, boo
     if (reverse > 0) {
         float reverseTop = std::max(1.0f, positive(reverseSpeedKmh)) / 3.6f;
         float fade = math::clamp01((reverseTop + speed) / (0.15f * reverseTop));
-        force = -positive(maxDriveForce) * positive(reverseForceFactor) * reverse * curveAt(-speed / reverseTop) * fade;
+        force = -positive(maxDriveForce) * positive(reverseForceFactor) * reverse *
+                curveAt(-speed / reverseTop) * fade;
     } else {
         float fraction = std::max(0.0f, speed) / top;
         // The force fades out over the last few per cent, so top speed is held without a jolt.
@@ -76,7 +84,8 @@ float VehicleEngine::step(float forwardSpeed, float throttle, float reverse, boo
     rpm_ = math::moveTowards(rpm_ <= 0 ? idle : rpm_, target, (redline - idle) * 3 * dt);
     float revs = (rpm_ - idle) / (redline - idle);
     enginePitch_ = 0.6f + 1.4f * revs;
-    engineVolume_ = math::clamp01(0.35f + 0.45f * std::max(throttle, reverse) + 0.2f * revs + (boosting_ ? 0.15f : 0.0f));
+    engineVolume_ =
+        math::clamp01(0.35f + 0.45f * std::max(throttle, reverse) + 0.2f * revs + (boosting_ ? 0.15f : 0.0f));
     return force;
 }
 
@@ -87,6 +96,8 @@ void VehicleEngine::addBoost(float amount) {
     boost = std::min(positive(maxBoost), positive(boost) + amount);
 }
 
-void VehicleEngine::Refill() { boost = positive(maxBoost); }
+void VehicleEngine::Refill() {
+    boost = positive(maxBoost);
+}
 
 }  // namespace platform::vehicle

@@ -16,22 +16,22 @@ public:
     float maxDriveForce = 9000;  // N at the driven wheels at the peak of the torque curve
     // Factors of maxDriveForce from standstill to top speed, evenly spaced (at least one value).
     std::vector<float> torqueCurve{0.8f, 1.0f, 1.0f, 0.9f, 0.75f, 0.55f};
-    float topSpeedKmh = 150;          // km/h on the level without boost
-    float reverseSpeedKmh = 35;       // km/h backwards
-    float reverseForceFactor = 0.6f;  // share of the drive force when reversing
-    float brakeForce = 16000;         // N over all wheels at full brake
-    float handbrakeForce = 7000;      // N over the handbrake wheels
-    float engineBrakeForce = 700;     // N slowing the vehicle when neither pedal is pressed
-    float boost = 100;                // current boost, 0..maxBoost
-    float maxBoost = 100;             // boost when full
-    float boostForce = 7000;          // N pushing the vehicle along while boosting
-    float boostTopSpeedKmh = 40;      // km/h added to the top speed while boosting
-    float boostDrainPerSecond = 30;   // boost used per second held
-    float boostRechargePerSecond = 4; // boost regained per second when not boosting
-    float boostPerStuntPoint = 0.02f; // boost regained per stunt point scored
-    float idleRpm = 900;              // rpm at rest
-    float maxRpm = 6500;              // rpm at the top of each gear
-    int32_t gears = 5;                // forward gears, shifted by speed
+    float topSpeedKmh = 150;           // km/h on the level without boost
+    float reverseSpeedKmh = 35;        // km/h backwards
+    float reverseForceFactor = 0.6f;   // share of the drive force when reversing
+    float brakeForce = 16000;          // N over all wheels at full brake
+    float handbrakeForce = 7000;       // N over the handbrake wheels
+    float engineBrakeForce = 700;      // N slowing the vehicle when neither pedal is pressed
+    float boost = 100;                 // current boost, 0..maxBoost
+    float maxBoost = 100;              // boost when full
+    float boostForce = 7000;           // N pushing the vehicle along while boosting
+    float boostTopSpeedKmh = 40;       // km/h added to the top speed while boosting
+    float boostDrainPerSecond = 30;    // boost used per second held
+    float boostRechargePerSecond = 4;  // boost regained per second when not boosting
+    float boostPerStuntPoint = 0.02f;  // boost regained per stunt point scored
+    float idleRpm = 900;               // rpm at rest
+    float maxRpm = 6500;               // rpm at the top of each gear
+    int32_t gears = 5;                 // forward gears, shifted by speed
 
     // Sound model, updated every physics step: the audio side reads these.
     float rpm() const { return rpm_; }

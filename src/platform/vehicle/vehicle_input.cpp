@@ -11,10 +11,14 @@
 namespace platform::vehicle {
 namespace {
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 
 // The input with the larger say: a key or pad beats a centred on-screen wheel, and the other way.
-float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float stronger(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 

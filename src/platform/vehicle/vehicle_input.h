@@ -2,8 +2,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 #include "platform/vehicle/mobile_input.h"
 
 namespace platform::vehicle {

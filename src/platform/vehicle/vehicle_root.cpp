@@ -14,16 +14,26 @@
 namespace platform::vehicle {
 namespace {
 
-float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
-float positive(float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; }
+float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+float positive(float v) {
+    return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+}
 
 // kg; a mass that is not positive and finite counts as 1, as the body itself takes it.
-float massOf(const Rigidbody& body) { return std::isfinite(body.mass) && body.mass > 0 ? body.mass : 1.0f; }
+float massOf(const Rigidbody& body) {
+    return std::isfinite(body.mass) && body.mass > 0 ? body.mass : 1.0f;
+}
 
 // The part of `v` across the plane with normal `n`.
-Vec3 onPlane(Vec3 v, Vec3 n) { return v - n * dot(v, n); }
+Vec3 onPlane(Vec3 v, Vec3 n) {
+    return v - n * dot(v, n);
+}
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The wheel forces of one step, summed as Rigidbody::addForceAtPosition would and handed to the
 // body at once, so the mass centre is found once instead of at every wheel.
@@ -175,7 +185,8 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         }
     }
     int before = grounded_;
-    float drive = engine_ ? engine_->step(forwardSpeed_, driveThrottle, reverse, boostHeld, before > 0, dt) : 0.0f;
+    float drive =
+        engine_ ? engine_->step(forwardSpeed_, driveThrottle, reverse, boostHeld, before > 0, dt) : 0.0f;
 
     int wheelCount = static_cast<int>(wheels_.size());
     int driven = 0;
@@ -185,8 +196,10 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         handbraked += w->handbrake ? 1 : 0;
     }
     float massShare = wheelCount > 0 ? mass / static_cast<float>(wheelCount) : mass;
-    float brakePerWheel = engine_ && wheelCount > 0 ? positive(engine_->brakeForce) / static_cast<float>(wheelCount) : 0.0f;
-    float handbrakePerWheel = engine_ && handbraked > 0 ? positive(engine_->handbrakeForce) / static_cast<float>(handbraked) : 0.0f;
+    float brakePerWheel =
+        engine_ && wheelCount > 0 ? positive(engine_->brakeForce) / static_cast<float>(wheelCount) : 0.0f;
+    float handbrakePerWheel =
+        engine_ && handbraked > 0 ? positive(engine_->handbrakeForce) / static_cast<float>(handbraked) : 0.0f;
     float coast = engine_ && throttleIn == 0 && brakeIn == 0 ? positive(engine_->engineBrakeForce) : 0.0f;
     float grip = math::clamp01(finiteOr(lateralGrip, 0.8f));
     float roll = math::clamp01(finiteOr(rollInfluence, 0.25f));
@@ -225,13 +238,15 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         float compression = std::min(reach - hit.distance, travel);
         Vec3 pointVelocity = v + cross(angular, hit.point - com);
         float compressionSpeed = -dot(pointVelocity, up);
-        float spring = positive(w->suspensionStiffness) * compression + positive(w->suspensionDamping) * compressionSpeed;
+        float spring = positive(w->suspensionStiffness) * compression +
+                       positive(w->suspensionDamping) * compressionSpeed;
         float load = std::clamp(spring, 0.0f, mass * 9.81f * 6);
         // Past the end of its travel the wheel hits the bump stop, which takes the blow without
         // springing back (a bouncing stop would throw the vehicle after every hard landing).
         float bottomOut = reach - hit.distance - travel;
         if (bottomOut > 0) {
-            load += massShare * std::max(0.0f, compressionSpeed) / dt + positive(w->suspensionStiffness) * 4 * bottomOut;
+            load += massShare * std::max(0.0f, compressionSpeed) / dt +
+                    positive(w->suspensionStiffness) * 4 * bottomOut;
         }
         w->compression_ = compression;
         w->load_ = load;
@@ -250,7 +265,8 @@ void VehicleRoot::beforePhysicsStep(float dt) {
         float stopLong = std::fabs(vLong) * massShare / dt;
         float stopLat = std::fabs(vLat) * massShare / dt;
         float longForce = w->driven && driven > 0 ? drive / static_cast<float>(driven) : 0.0f;
-        float resist = braking * brakePerWheel + positive(rollingResistance) / static_cast<float>(std::max(1, wheelCount)) +
+        float resist = braking * brakePerWheel +
+                       positive(rollingResistance) / static_cast<float>(std::max(1, wheelCount)) +
                        coast / static_cast<float>(std::max(1, wheelCount));
         float limit = positive(w->friction) * load;
         if (surface) {

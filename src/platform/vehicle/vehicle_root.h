@@ -26,26 +26,26 @@ class Wheel;
 // with a strength that grows with the speed along the normal, so that a graze costs little.
 class VehicleRoot final : public Behaviour, public PhysicsStepListener {
 public:
-    float maxSteerAngle = 34;           // deg of the steered wheels at standstill
-    float highSpeedSteerAngle = 10;     // deg at top speed
-    float steerSpeed = 220;             // deg/s the steered wheels turn towards the input
-    float lateralGrip = 0.8f;           // share of the sideways slide the tyres take out per step, 0..1
-    float handbrakeGrip = 0.8f;         // factor on the grip of a tyre the handbrake locks (it slides)
-    float rollInfluence = 0.25f;        // 0..1: how much tyre side forces lean the body
-    float downforce = 1.2f;             // N per (m/s)² pressing the vehicle down while on its wheels
-    float airDrag = 0.4f;               // N per (m/s)²
-    float rollingResistance = 150;      // N while rolling
-    float airControl = 120;             // deg/s² of turn the driver gives in the air
-    float impactThreshold = 8;          // m/s: knocks at least this hard raise onImpact
-    float impactStrengthPerSpeed = 2;   // strength per m/s of impact speed
-    float impactCooldownSeconds = 0.5f; // s between two reported impacts
-    float crashBounce = 0.3f;           // share of a knock's speed along the normal given back, 0..1
-    Event onImpact;                     // called with the int strength of a hard impact
+    float maxSteerAngle = 34;            // deg of the steered wheels at standstill
+    float highSpeedSteerAngle = 10;      // deg at top speed
+    float steerSpeed = 220;              // deg/s the steered wheels turn towards the input
+    float lateralGrip = 0.8f;            // share of the sideways slide the tyres take out per step, 0..1
+    float handbrakeGrip = 0.8f;          // factor on the grip of a tyre the handbrake locks (it slides)
+    float rollInfluence = 0.25f;         // 0..1: how much tyre side forces lean the body
+    float downforce = 1.2f;              // N per (m/s)² pressing the vehicle down while on its wheels
+    float airDrag = 0.4f;                // N per (m/s)²
+    float rollingResistance = 150;       // N while rolling
+    float airControl = 120;              // deg/s² of turn the driver gives in the air
+    float impactThreshold = 8;           // m/s: knocks at least this hard raise onImpact
+    float impactStrengthPerSpeed = 2;    // strength per m/s of impact speed
+    float impactCooldownSeconds = 0.5f;  // s between two reported impacts
+    float crashBounce = 0.3f;            // share of a knock's speed along the normal given back, 0..1
+    Event onImpact;                      // called with the int strength of a hard impact
 
     // Controls, written each fixed step by VehicleInput (or by code).
-    float steer = 0;             // -1..1, +1 turns to the right (clockwise from above)
-    float throttle = 0;          // 0..1
-    float brake = 0;             // 0..1; reverses once stopped
+    float steer = 0;     // -1..1, +1 turns to the right (clockwise from above)
+    float throttle = 0;  // 0..1
+    float brake = 0;     // 0..1; reverses once stopped
     bool handbrakeHeld = false;
     bool boostHeld = false;
 

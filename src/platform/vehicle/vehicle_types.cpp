@@ -1,7 +1,7 @@
 #include "platform/vehicle/vehicle_types.h"
 
-#include "platform/core/reflect.h"
 #include "platform/audio/register_types.h"
+#include "platform/core/reflect.h"
 #include "platform/physics/physics_types.h"
 #include "platform/vehicle/blob_shadow.h"
 #include "platform/vehicle/camera_shake.h"
@@ -11,8 +11,8 @@
 #include "platform/vehicle/mobile_input.h"
 #include "platform/vehicle/skid_marks.h"
 #include "platform/vehicle/speedometer.h"
-#include "platform/vehicle/stunt_popup.h"
 #include "platform/vehicle/stunt_detector.h"
+#include "platform/vehicle/stunt_popup.h"
 #include "platform/vehicle/tyre_smoke.h"
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_input.h"

@@ -8,13 +8,17 @@
 
 namespace platform::vehicle {
 
-float Wheel::safeRadius() const { return std::isfinite(radius) ? math::clamp(radius, 0.05f, 5.0f) : 0.35f; }
+float Wheel::safeRadius() const {
+    return std::isfinite(radius) ? math::clamp(radius, 0.05f, 5.0f) : 0.35f;
+}
 
 float Wheel::safeTravel() const {
     return std::isfinite(suspensionTravel) ? math::clamp(suspensionTravel, 0.01f, 3.0f) : 0.3f;
 }
 
-const GroundSurface* Wheel::surface() const { return ground_.get() ? surface_.get() : nullptr; }
+const GroundSurface* Wheel::surface() const {
+    return ground_.get() ? surface_.get() : nullptr;
+}
 
 namespace {
 

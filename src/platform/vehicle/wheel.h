@@ -4,8 +4,8 @@
 
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
-#include "platform/core/reflect.h"
 #include "platform/core/ref.h"
+#include "platform/core/reflect.h"
 
 namespace platform {
 class Collider;
@@ -46,9 +46,9 @@ public:
     float spinAngle() const { return spinAngle_; }      // deg the wheel has rolled, wrapped
     Collider* ground() const { return ground_.get(); }  // what the wheel stands on
     Vec3 contactPoint() const { return contactPoint_; }
-    bool front() const { return front_; }               // mounted ahead of the vehicle's origin
-    bool locked() const { return locked_; }             // held by the handbrake, sliding
-    const GroundSurface* surface() const;               // the ground's surface; null: road
+    bool front() const { return front_; }    // mounted ahead of the vehicle's origin
+    bool locked() const { return locked_; }  // held by the handbrake, sliding
+    const GroundSurface* surface() const;    // the ground's surface; null: road
 
     static auto reflect() {
         return platform::Reflect<Wheel>("Wheel")

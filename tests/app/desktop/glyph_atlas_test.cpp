@@ -16,14 +16,16 @@ struct Box {
 
 Box boxOf(const GlyphAtlas& atlas, const GlyphAtlas::Glyph& g) {
     auto px = [](float t, int size) { return static_cast<int>(std::lround(t * static_cast<float>(size))); };
-    return {px(g.u0, atlas.width()), px(g.v0, atlas.height()), px(g.u1, atlas.width()), px(g.v1, atlas.height())};
+    return {px(g.u0, atlas.width()), px(g.v0, atlas.height()), px(g.u1, atlas.width()),
+            px(g.v1, atlas.height())};
 }
 
 std::vector<uint8_t> coverage(const GlyphAtlas& atlas, const Box& b) {
     std::vector<uint8_t> out;
     for (int y = b.y0; y < b.y1; ++y) {
         for (int x = b.x0; x < b.x1; ++x) {
-            out.push_back(atlas.pixels()[static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x)]);
+            out.push_back(atlas.pixels()[static_cast<size_t>(y) * static_cast<size_t>(atlas.width()) +
+                                         static_cast<size_t>(x)]);
         }
     }
     return out;
@@ -64,7 +66,8 @@ TEST(GlyphAtlasTest, GrowingKeepsEarlierGlyphsWhereTheyWereAndClearsOnlyAtTheLar
     EXPECT_EQ(after.x1, before.x1);
     EXPECT_EQ(after.y1, before.y1);
     EXPECT_EQ(coverage(atlas, after), pixels);
-    EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height()));
+    EXPECT_EQ(atlas.pixels().size(),
+              static_cast<size_t>(atlas.width()) * static_cast<size_t>(atlas.height()));
 
     // At the largest height a full atlas starts over: glyphs drawn later are still whole.
     for (int s = 40; atlas.height() < 512 || s < 200; ++s) {

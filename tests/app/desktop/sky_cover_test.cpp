@@ -71,8 +71,8 @@ void expectCoveredCellsHidden(const SkyGridView& v, const std::vector<SkyFloor>&
                     for (const SkyFloor& f : floors) {
                         hit = hit || rayHits(v, f, px, py);
                     }
-                    ASSERT_TRUE(hit) << "cell " << x << "," << y << " is marked covered but shows sky at " << px
-                                     << "," << py;
+                    ASSERT_TRUE(hit) << "cell " << x << "," << y << " is marked covered but shows sky at "
+                                     << px << "," << py;
                 }
             }
         }
@@ -96,10 +96,13 @@ TEST(SkyCover, TheGroundHidesTheCellsBelowTheHorizonAndNoneAboveIt) {
     };
     const Case cases[] = {
         {"a wide ground", 10, {box({0, -1, 100}, Quat::identity(), {1, 1, 1}, {460, 2, 730})}, 250},
-        {"a ground turned and scaled", 10,
-         {box({5, -1, 80}, Quat::euler(0, 35, 0), {2, 1, 1.5f}, {300, 2, 300})}, 250},
+        {"a ground turned and scaled",
+         10,
+         {box({5, -1, 80}, Quat::euler(0, 35, 0), {2, 1, 1.5f}, {300, 2, 300})},
+         250},
         {"a plane looked down on", 60, {box({0, 0, 0}, Quat::identity(), {1, 1, 1}, {200, 0, 200})}, 700},
-        {"two grounds with a gap between", 10,
+        {"two grounds with a gap between",
+         10,
          {box({-103, -1, 100}, Quat::identity(), {1, 1, 1}, {200, 2, 400}),
           box({103, -1, 100}, Quat::identity(), {1, 1, 1}, {200, 2, 400})},
          150},
@@ -115,8 +118,8 @@ TEST(SkyCover, TheGroundHidesTheCellsBelowTheHorizonAndNoneAboveIt) {
     }
     // Level, the top half of the screen looks above the horizon: none of it is covered.
     std::vector<uint8_t> covered;
-    coverSkyCells(chaseView(0), {box({0, -1, 0}, Quat::identity(), {1, 1, 1}, {5000, 2, 5000})}, kColumns, kRows,
-                  covered);
+    coverSkyCells(chaseView(0), {box({0, -1, 0}, Quat::identity(), {1, 1, 1}, {5000, 2, 5000})}, kColumns,
+                  kRows, covered);
     for (int y = kRows / 2; y < kRows; ++y) {
         for (int x = 0; x < kColumns; ++x) {
             EXPECT_EQ(covered[static_cast<size_t>(y * kColumns + x)], 0) << x << "," << y;
@@ -134,7 +137,8 @@ TEST(SkyCover, FloorsThatCannotHideTheSkyCoverNothing) {
     below.eye.y = -5;
     const Case cases[] = {
         {"seen from below", below, box({0, -1, 100}, Quat::identity(), {1, 1, 1}, {460, 2, 730})},
-        {"past the far plane", chaseView(10, 20), box({0, -1, 400}, Quat::identity(), {1, 1, 1}, {460, 2, 400})},
+        {"past the far plane", chaseView(10, 20),
+         box({0, -1, 400}, Quat::identity(), {1, 1, 1}, {460, 2, 400})},
         {"mirrored, so drawn inside out", chaseView(10),
          box({0, -1, 100}, Quat::identity(), {-1, 1, 1}, {460, 2, 730})},
         {"upside down", chaseView(10), box({0, -1, 100}, Quat::euler(180, 0, 0), {1, 1, 1}, {460, 2, 730})},

@@ -10,7 +10,9 @@ using app::desktop::PixelRect;
 using app::desktop::wholePixelsOf;
 using platform::Vec2;
 
-std::array<Vec2, 4> box(float x0, float y0, float x1, float y1) { return {Vec2{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}; }
+std::array<Vec2, 4> box(float x0, float y0, float x1, float y1) {
+    return {Vec2{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+}
 
 TEST(UiCoverTest, AQuadCoversTheWholePixelsInsideItClippedToTheWindow) {
     struct Case {
@@ -21,7 +23,9 @@ TEST(UiCoverTest, AQuadCoversTheWholePixelsInsideItClippedToTheWindow) {
     const Case cases[] = {
         {"on pixel edges", box(10, 20, 110, 70), PixelRect{10, 20, 110, 70}},
         {"edges inside pixels move inwards", box(10.4f, 20.5f, 109.6f, 69.9f), PixelRect{11, 21, 109, 69}},
-        {"corners in the other order", {Vec2{110, 20}, {10, 20}, {10, 70}, {110, 70}}, PixelRect{10, 20, 110, 70}},
+        {"corners in the other order",
+         {Vec2{110, 20}, {10, 20}, {10, 70}, {110, 70}},
+         PixelRect{10, 20, 110, 70}},
         {"half off the window", box(-50, -10, 30, 400), PixelRect{0, 0, 30, 360}},
         {"off the window", box(700, 10, 800, 50), std::nullopt},
         {"thinner than a pixel", box(10.2f, 20, 10.9f, 70), std::nullopt},

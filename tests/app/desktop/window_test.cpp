@@ -1,6 +1,5 @@
 // The real binary in a window under a virtual X display: the frame a player sees.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,16 +38,20 @@ Outcome run(const std::string& command) {
     return r;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
-bool haveXvfb() { return run("command -v xvfb-run").status == 0; }
+bool haveXvfb() {
+    return run("command -v xvfb-run").status == 0;
+}
 
 // scripts/bench-render on this build and the game's real assets, "Game Play", with `options`.
 Outcome benchRender(const std::string& options) {
     fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
     fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
-    return run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) + " 'Game Play' " +
-               options);
+    return run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) +
+               " 'Game Play' " + options);
 }
 
 bool readPicture(const fs::path& file, platform::ImagePixels& image, std::string& error) {
@@ -75,8 +78,8 @@ protected:
     void shoot(const std::string& scene, platform::ImagePixels& image) const {
         fs::path shot = dir / "shot.png";
         Outcome r = run("xvfb-run -a -s '-screen 0 640x360x24' " +
-                        game("--scene " + quoted(scene) + " --windowed 640x360 --screenshot " + quoted(shot.string()) +
-                             " --at 0.1"));
+                        game("--scene " + quoted(scene) + " --windowed 640x360 --screenshot " +
+                             quoted(shot.string()) + " --at 0.1"));
         ASSERT_EQ(r.status, 0) << r.output;
         std::string error;
         ASSERT_TRUE(readPicture(shot, image, error)) << error;
@@ -88,7 +91,8 @@ protected:
 };
 
 const uint8_t* pixelAt(const platform::ImagePixels& image, int x, int y) {
-    return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+    return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                       4];
 }
 
 // Pixels of white text in a rectangle of the picture.
@@ -121,9 +125,9 @@ TEST_F(WindowTest, ScreenshotOfTheGameplaySceneIsTheRealFrame) {
     }
     fs::path shot = dir / "frame.png";
     Outcome r = run("xvfb-run -a -s '-screen 0 1280x720x24' " +
-                game("--scene 'Game Play' --windowed 1280x720 --script " +
-                     quoted(std::string(NY_FIXTURES) + "/desktop/drive.txt") + " --screenshot " +
-                     quoted(shot.string()) + " --at 1.0"));
+                    game("--scene 'Game Play' --windowed 1280x720 --script " +
+                         quoted(std::string(NY_FIXTURES) + "/desktop/drive.txt") + " --screenshot " +
+                         quoted(shot.string()) + " --at 1.0"));
     ASSERT_EQ(r.status, 0) << r.output;
     platform::ImagePixels image;
     std::string error;
@@ -159,9 +163,10 @@ TEST_F(WindowTest, DamagedFontsAreNamedAndTheTextDrawnWithAnotherCopy) {
     std::ofstream(assets / "fonts" / "DejaVuSans-Bold.ttf", std::ios::binary) << bold;
 
     fs::path shot = dir / "frame.png";
-    Outcome r = run("xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(NY_BINARY) + " --data-dir " +
-                    quoted((dir / "data").string()) + " --assets " + quoted(assets.string()) +
-                    " --scene 'Game Play' --windowed 1280x720 --screenshot " + quoted(shot.string()) + " --at 0.5");
+    Outcome r =
+        run("xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(NY_BINARY) + " --data-dir " +
+            quoted((dir / "data").string()) + " --assets " + quoted(assets.string()) +
+            " --scene 'Game Play' --windowed 1280x720 --screenshot " + quoted(shot.string()) + " --at 0.5");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("the font " + (assets / "fonts" / "DejaVuSans.ttf").string() + " cannot be used"),
               std::string::npos)
@@ -200,9 +205,10 @@ TEST_F(WindowTest, ScreenshotTimeRunsOnWhileTheGameIsPaused) {
     fs::path script = dir / "pause.txt";
     std::ofstream(script) << "wait 3 frames\ncall GameManager.Pause\n";
     fs::path shot = dir / "paused.png";
-    Outcome r = run("timeout 120 xvfb-run -a -s '-screen 0 640x360x24' " + quoted(NY_BINARY) + " --data-dir " +
-                    quoted((dir / "data").string()) + " --scene 'Game Play' --windowed 640x360 --script " +
-                    quoted(script.string()) + " --screenshot " + quoted(shot.string()) + " --at 0.3");
+    Outcome r =
+        run("timeout 120 xvfb-run -a -s '-screen 0 640x360x24' " + quoted(NY_BINARY) + " --data-dir " +
+            quoted((dir / "data").string()) + " --scene 'Game Play' --windowed 640x360 --script " +
+            quoted(script.string()) + " --screenshot " + quoted(shot.string()) + " --at 0.3");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::is_regular_file(shot)) << r.output;
 }

@@ -1,7 +1,8 @@
+#include "platform/anim/animation.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim_system.h"
-#include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/register_types.h"
 #include "platform/core/log.h"
@@ -12,7 +13,8 @@ using namespace platform;
 namespace {
 
 // A clip that turns its object about z from `from` to `to` degrees over `seconds`.
-AnimationClip swing(const std::string& name, float from, float to, float seconds, WrapMode wrap = WrapMode::Once) {
+AnimationClip swing(const std::string& name, float from, float to, float seconds,
+                    WrapMode wrap = WrapMode::Once) {
     AnimationClip c;
     c.name = name;
     c.wrapMode = wrap;
@@ -81,10 +83,9 @@ TEST_F(AnimationTest, EventsFireOncePerPassAtTheirTime) {
         float eventTime;
         int expected;  // within 2.5 s of a 1 s clip
     } cases[] = {
-        {WrapMode::Once, 0.5f, 1},
-        {WrapMode::ClampForever, 0.5f, 1},
-        {WrapMode::Loop, 0.5f, 3},      // 0.5, 1.5, 2.5
-        {WrapMode::Loop, 0.0f, 3},      // 0, 1, 2
+        {WrapMode::Once, 0.5f, 1},      {WrapMode::ClampForever, 0.5f, 1},
+        {WrapMode::Loop, 0.5f, 3},       // 0.5, 1.5, 2.5
+        {WrapMode::Loop, 0.0f, 3},       // 0, 1, 2
         {WrapMode::PingPong, 0.25f, 3},  // 0.25, 1.75, 2.25
         {WrapMode::PingPong, 1.0f, 1},   // the turning point, once
     };
@@ -184,7 +185,7 @@ TEST_F(AnimationTest, ClipFilesAreReadWithTheirErrorsLocated) {
     EXPECT_FLOAT_EQ(clip->duration(), 2);
     EXPECT_FLOAT_EQ(clip->tracks[0].evaluate(1).z, 40);
     EXPECT_FLOAT_EQ(clip->tracks[0].evaluate(0.5f).z, 80 * 0.15625f);  // eased
-    EXPECT_FLOAT_EQ(clip->tracks[1].evaluate(0.99f).x, 1);              // activation steps
+    EXPECT_FLOAT_EQ(clip->tracks[1].evaluate(0.99f).x, 1);             // activation steps
 
     struct Bad {
         const char* text;

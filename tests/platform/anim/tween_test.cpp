@@ -1,7 +1,8 @@
+#include "platform/anim/tween.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/anim_system.h"
-#include "platform/anim/tween.h"
 #include "platform/core/world.h"
 
 using namespace platform;
@@ -24,16 +25,14 @@ TEST_F(TweenTest, StaggeredStarsGrowOnScheduleInSteps) {
     std::vector<std::string> done;
     for (int i = 0; i < 3; ++i) {
         std::string name = stars[i]->name();
-        Tween::scale(*stars[i], {1, 1, 1}, 0.3f).delay(0.3f * static_cast<float>(i + 1)).onComplete([&done, name] {
-            done.push_back(name);
-        });
+        Tween::scale(*stars[i], {1, 1, 1}, 0.3f)
+            .delay(0.3f * static_cast<float>(i + 1))
+            .onComplete([&done, name] { done.push_back(name); });
     }
     float expected[][3] = {
         {0, 0, 0},  // 0.3 s: star 1 starts from where it is
         {1, 0, 0},  // 0.6 s: star 1 full size, star 2 starts
-        {1, 1, 0},
-        {1, 1, 1},
-        {1, 1, 1},
+        {1, 1, 0}, {1, 1, 1}, {1, 1, 1},
     };
     for (int frame = 0; frame < 5; ++frame) {
         world.step(0.3f);
@@ -57,7 +56,8 @@ TEST_F(TweenTest, EasesSmoothlyBetweenTheStartScaleAndTheTarget) {
     EXPECT_GT(x, 0.6f);
     EXPECT_LT(x, 1.0f);
     EXPECT_NEAR(x, 0.2f + 0.8f * applyEase(Tween::kDefaultEase, 0.5f), 1e-5f);
-    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::InOutCubic, Ease::OutBack}) {
+    for (Ease e :
+         {Ease::Linear, Ease::OutQuad, Ease::InOutQuad, Ease::OutCubic, Ease::InOutCubic, Ease::OutBack}) {
         EXPECT_FLOAT_EQ(applyEase(e, 0), 0);
         EXPECT_NEAR(applyEase(e, 1), 1, 1e-6f);
     }

@@ -45,7 +45,8 @@ protected:
         AudioListener::pause = false;
         log::setStderr(true);
     }
-    AudioSource* source(const char* name, const char* clip, bool ignoreVolume = false, bool ignorePause = false) {
+    AudioSource* source(const char* name, const char* clip, bool ignoreVolume = false,
+                        bool ignorePause = false) {
         Object* o = world.createObject(name);
         o->setActive(false);
         auto* s = o->addComponent<AudioSource>();
@@ -142,8 +143,8 @@ TEST_F(AudioTest, ASoundThatDoesNotLoopEndsAndOneShotsMixOver) {
 }
 
 TEST(AudioClip, GeneratedSoundsAreAudibleAndInRange) {
-    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick", "swoosh", "crash",
-                             "fanfare"}) {
+    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick",
+                             "swoosh", "crash", "fanfare"}) {
         SCOPED_TRACE(name);
         AudioClip c;
         ASSERT_TRUE(synthesizeSound(name, c));
@@ -189,7 +190,8 @@ TEST(AudioClip, WavFilesDecodeOrSayWhyNot) {
     AudioClip c;
     std::string error;
     // Stereo int16: full negative, zero; half positive, full positive.
-    ASSERT_TRUE(decodeWav(wav(1, 2, 16, {0x00, 0x80, 0x00, 0x00, 0x00, 0x40, 0xff, 0x7f}), c, error)) << error;
+    ASSERT_TRUE(decodeWav(wav(1, 2, 16, {0x00, 0x80, 0x00, 0x00, 0x00, 0x40, 0xff, 0x7f}), c, error))
+        << error;
     EXPECT_EQ(c.channels, 2);
     EXPECT_EQ(c.frameCount(), 2);
     EXPECT_FLOAT_EQ(c.samples[0], -1.0f);

@@ -64,7 +64,8 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedAndStartedOnlyWhenActivated) {
     Object* hidden = world.find("hidden");
     ASSERT_NE(hidden, nullptr);
     hidden->setActive(true);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"hidden:create", "hidden:enable", "child:create", "child:enable"}));
+    EXPECT_EQ(calls(),
+              (std::vector<std::string>{"hidden:create", "hidden:enable", "child:create", "child:enable"}));
     calls().clear();
     world.step(kDt);
     EXPECT_EQ(callsOf("start"), (std::vector<std::string>{"hidden:start", "child:start"}));
@@ -72,7 +73,8 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedAndStartedOnlyWhenActivated) {
     EXPECT_EQ(callsOf("disable"), (std::vector<std::string>{"hidden:disable", "child:disable"}));
     calls().clear();
     hidden->setActive(true);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"hidden:enable", "child:enable"})) << "create and start run once";
+    EXPECT_EQ(calls(), (std::vector<std::string>{"hidden:enable", "child:enable"}))
+        << "create and start run once";
     world.step(kDt);
     EXPECT_TRUE(callsOf("start").empty());
 }

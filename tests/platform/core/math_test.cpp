@@ -1,9 +1,10 @@
+#include "platform/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -16,7 +17,8 @@ TEST(Math, RoundHalfToEven) {
     struct Case {
         float in;
         float out;
-    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, -0.0f}, {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}};
+    } cases[] = {{0.5f, 0},   {1.5f, 2},   {2.5f, 2}, {3.5f, 4}, {-0.5f, -0.0f},
+                 {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}};
     for (auto c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(math::roundHalfEven(c.in), c.out);

@@ -26,7 +26,11 @@ public:
         calls().push_back(label + ":Ping");
     }
 
-    static auto reflect() { return platform::Reflect<Recorder>("Recorder").field("label", &Recorder::label).method("Ping", &Recorder::Ping); }
+    static auto reflect() {
+        return platform::Reflect<Recorder>("Recorder")
+            .field("label", &Recorder::label)
+            .method("Ping", &Recorder::Ping);
+    }
 
 protected:
     void onCreate() override { note("create"); }
@@ -58,7 +62,8 @@ inline Recorder* addRecorder(platform::Object* o, std::string label) {
 inline std::vector<std::string> callsOf(const std::string& hook) {
     std::vector<std::string> out;
     for (auto& c : calls()) {
-        if (c.size() > hook.size() && c.compare(c.size() - hook.size() - 1, std::string::npos, ":" + hook) == 0) {
+        if (c.size() > hook.size() &&
+            c.compare(c.size() - hook.size() - 1, std::string::npos, ":" + hook) == 0) {
             out.push_back(c);
         }
     }

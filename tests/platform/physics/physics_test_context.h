@@ -106,7 +106,8 @@ protected:
         entries.push_back({"exit", other.object().name(), 0, world().time().frameCount});
     }
     void onCollision(const Collision& c) override {
-        entries.push_back({"collision", c.other->object().name(), c.relativeSpeed, world().time().frameCount});
+        entries.push_back(
+            {"collision", c.other->object().name(), c.relativeSpeed, world().time().frameCount});
     }
 };
 

@@ -67,7 +67,8 @@ TEST(Rigidbody, KinematicBodyMovedByCodePushesADynamicOne) {
         pusher->object().translate({4 * PhysicsTestContext::kFrame, 0, 0});
         ctx.frames(1);
     }
-    EXPECT_NEAR(pusher->object().position().x, 5, 1e-3f) << "a kinematic body goes exactly where code puts it";
+    EXPECT_NEAR(pusher->object().position().x, 5, 1e-3f)
+        << "a kinematic body goes exactly where code puts it";
     EXPECT_GT(crate->object().position().x, start + 3) << "the crate is pushed ahead of the pusher";
     EXPECT_GT(crate->object().position().x, pusher->object().position().x);
 }
@@ -152,7 +153,9 @@ TEST(Rigidbody, SameInputsGiveBitIdenticalResults) {
         ctx.createFloor();
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 12; ++i) {
-            Rigidbody* rb = ctx.createBody("B" + std::to_string(i), {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
+            Rigidbody* rb = ctx.createBody("B" + std::to_string(i), {0.3f * static_cast<float>(i % 3),
+                                                                     1.0f + 1.1f * static_cast<float>(i),
+                                                                     0.2f * static_cast<float>(i % 2)});
             rb->angularVelocity = {0.1f * static_cast<float>(i), 0, 0.05f};
             bodies.push_back(rb);
         }

@@ -1,10 +1,10 @@
+#include "platform/render/mesh_shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "platform/render/mesh_shapes.h"
 
 using namespace platform;
 

@@ -1,3 +1,5 @@
+#include "platform/render/render_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/register_types.h"
-#include "platform/render/render_system.h"
 #include "platform/render/scene_look.h"
 #include "platform/render/scrolling_texture.h"
 #include "platform/render/texture_patterns.h"
@@ -176,8 +177,8 @@ TEST_F(RenderTest, SceneSettingsFillTheLookAndRefuseBadValues) {
     sky->shader = Shader::SkyGradient;
     RenderSettings s;
     std::string error;
-    ASSERT_TRUE(readRenderSettings(nlohmann::json::parse(R"({"ambient": "#336699", "fog": {"start": 10, "end": 50}})"), s,
-                                   error))
+    ASSERT_TRUE(readRenderSettings(
+        nlohmann::json::parse(R"({"ambient": "#336699", "fog": {"start": 10, "end": 50}})"), s, error))
         << error;
     EXPECT_NEAR(s.ambientColor.b, 0.6f, 1e-3f);
     EXPECT_TRUE(s.fog);
@@ -220,8 +221,8 @@ TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
 }
 
 TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {
-    for (const char* name : {"asphalt", "grass", "sand", "concrete", "checker", "stripes", "water", "kerb",
-                             "chevron"}) {
+    for (const char* name :
+         {"asphalt", "grass", "sand", "concrete", "checker", "stripes", "water", "kerb", "chevron"}) {
         SCOPED_TRACE(name);
         ImagePixels img;
         ASSERT_TRUE(generateTexture(name, img));

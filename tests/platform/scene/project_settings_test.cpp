@@ -1,6 +1,7 @@
+#include "platform/scene/project_settings.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/scene/project_settings.h"
 #include "scene_test_util.h"
 
 namespace {
@@ -39,7 +40,8 @@ TEST(ProjectSettings, RefusesBadFilesWithThePlace) {
         const char* text;
         const char* pointer;
     };
-    for (const Case& c : {Case{R"({"fixedStep": 0})", "/fixedStep"}, Case{R"({"qualityLevels": [{"name": 3}]})", "/qualityLevels/0/name"},
+    for (const Case& c : {Case{R"({"fixedStep": 0})", "/fixedStep"},
+                          Case{R"({"qualityLevels": [{"name": 3}]})", "/qualityLevels/0/name"},
                           Case{R"({"fixedStepp": 1})", "/fixedStepp"}}) {
         SCOPED_TRACE(c.text);
         TempAssets assets;

@@ -13,7 +13,9 @@ namespace {
 using scenetest::SceneWorld;
 using scenetest::TempAssets;
 
-std::string nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested(size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 // Prefab i includes prefab i + 1 twice: `count` files build 2^count - 1 objects.
 void writeDoublingPrefabs(const TempAssets& assets, int count) {
@@ -33,9 +35,11 @@ TEST(SceneLimits, DeepNestingIsRefusedWithTheFileAndTheDepth) {
         std::string text;
     } cases[] = {
         {"settings", R"({"scene": "Deep", "settings": {"fog": )" + nested(100000) + "}}"},
-        {"a field", R"({"scene": "Deep", "objects": [{"name": "A", "components": [{"type": "Kinds", "count": )" +
-                        nested(5000) + "}]}]}"},
-        {"objects", [] {
+        {"a field",
+         R"({"scene": "Deep", "objects": [{"name": "A", "components": [{"type": "Kinds", "count": )" +
+             nested(5000) + "}]}]}"},
+        {"objects",
+         [] {
              std::string text = R"({"scene": "Deep", "objects": [)";
              for (int i = 0; i < 3000; ++i) {
                  text += R"({"name": "a", "children": [)";
@@ -92,7 +96,8 @@ TEST(SceneLimits, AFileLargerThanAnyLevelIsRefused) {
     std::vector<std::string> problems = platform::scene::checkAssets(assets.dir());
     ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find("scenes/Huge.json: the file has "), std::string::npos) << problems[0];
-    EXPECT_NE(problems[0].find("more than the 16 MiB an asset file may have"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("more than the 16 MiB an asset file may have"), std::string::npos)
+        << problems[0];
     EXPECT_NE(problems[1].find("prefabs/huge.json: the file has "), std::string::npos) << problems[1];
 }
 

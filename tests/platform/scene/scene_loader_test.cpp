@@ -96,8 +96,9 @@ TEST(SceneLoader, RunsCreationStepsInFileOrderAfterEveryFieldIsSet) {
     SceneWorld w;
     registerSceneFiles(w.world, NY_FIXTURES);
     ASSERT_TRUE(w.world.loadSceneNow("Prefabs"));
-    EXPECT_EQ(journal(), (std::vector<std::string>{"manager.onCreate", "car.onCreate", "body.onCreate", "wheel.onCreate",
-                                                   "car.onCreate", "body.onCreate", "tuned wheel.onCreate"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"manager.onCreate", "car.onCreate", "body.onCreate", "wheel.onCreate",
+                                        "car.onCreate", "body.onCreate", "tuned wheel.onCreate"}));
     journal().clear();
     w.world.step(1.0f / 60);
     EXPECT_EQ(journal().size(), 7u);
@@ -150,7 +151,8 @@ TEST(SceneLoader, BindingCallsItsOperationWithItsArgument) {
     ASSERT_TRUE(w.world.loadSceneNow("All Kinds"));
     journal().clear();
     w.world.find("All")->getComponent<Kinds>()->onClick.invoke();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"manager.Pause", "manager.SetScore 7", "manager.Say go", "manager.Aim Hud"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"manager.Pause", "manager.SetScore 7", "manager.Say go",
+                                                   "manager.Aim Hud"}));
 }
 
 TEST(SceneLoader, InstantiatedPrefabRunsCreationAfterItsReferencesAreSet) {
@@ -182,8 +184,9 @@ TEST(SceneLoader, AFileEditedBetweenLoadsIsReadAnew) {
     using Clock = std::filesystem::file_time_type::clock;
     const auto earlier = Clock::now() - std::chrono::hours(2);
     auto write = [&](int n, Clock::time_point at) {
-        assets.write(file, R"({"prefab": true, "root": {"name": "Edited", "components": [{"type": "Other", "n": )" +
-                               std::to_string(n) + "}]}}");
+        assets.write(file,
+                     R"({"prefab": true, "root": {"name": "Edited", "components": [{"type": "Other", "n": )" +
+                         std::to_string(n) + "}]}}");
         std::filesystem::last_write_time(assets.dir() / file, at);
     };
     auto built = [&] {

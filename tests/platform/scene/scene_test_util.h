@@ -15,7 +15,9 @@ namespace scenetest {
 // A copy of the fixture assets in a folder of its own, for files a test writes.
 class TempAssets {
 public:
-    TempAssets() { std::filesystem::copy(NY_FIXTURES, folder_.path(), std::filesystem::copy_options::recursive); }
+    TempAssets() {
+        std::filesystem::copy(NY_FIXTURES, folder_.path(), std::filesystem::copy_options::recursive);
+    }
 
     const std::filesystem::path& dir() const { return folder_.path(); }
     void write(const std::string& relative, const std::string& text) const {

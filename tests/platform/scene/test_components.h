@@ -70,7 +70,9 @@ public:
         return platform::Enum<CollectableType>("CollectableType").value("Coin", Coin).value("Gem", Gem);
     }
     CollectableType type = Coin;
-    static auto reflect() { return platform::Reflect<Collectable>("Collectable").field("type", &Collectable::type); }
+    static auto reflect() {
+        return platform::Reflect<Collectable>("Collectable").field("type", &Collectable::type);
+    }
 };
 
 class Label final : public platform::Behaviour {
@@ -166,20 +168,21 @@ inline void registerTestTypes() {
     platform::types().add<Collectable>();
     platform::types().add<Label>();
     platform::types().add<Kinds>();
-    platform::registerAssetLoader("sprite", [](const std::string& path, std::string& error) -> std::shared_ptr<platform::Asset> {
-        if (path.rfind("generated:", 0) == 0) {
+    platform::registerAssetLoader(
+        "sprite", [](const std::string& path, std::string& error) -> std::shared_ptr<platform::Asset> {
+            if (path.rfind("generated:", 0) == 0) {
+                return std::make_shared<FakeSprite>();
+            }
+            std::filesystem::path full;
+            if (!platform::scene::AssetsFolder::current().resolve(path, full, error)) {
+                return nullptr;
+            }
+            if (!std::filesystem::exists(full)) {
+                error = "no such file";
+                return nullptr;
+            }
             return std::make_shared<FakeSprite>();
-        }
-        std::filesystem::path full;
-        if (!platform::scene::AssetsFolder::current().resolve(path, full, error)) {
-            return nullptr;
-        }
-        if (!std::filesystem::exists(full)) {
-            error = "no such file";
-            return nullptr;
-        }
-        return std::make_shared<FakeSprite>();
-    });
+        });
 }
 
 }  // namespace scenetest

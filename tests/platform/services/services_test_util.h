@@ -11,7 +11,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-
 #include "support/temp_folder.h"
 
 namespace servicestest {

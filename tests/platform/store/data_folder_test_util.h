@@ -20,8 +20,8 @@
 
 namespace storetest {
 
-using nytest::TempFolder;
 using nytest::readAll;
+using nytest::TempFolder;
 
 // In a forked child: every write that would grow a file fails from now on, as on a full disk
 // (a file size limit of 0; the signal it raises is ignored). Returns the limit to give back.

@@ -420,7 +420,8 @@ TEST_F(PrefsFolder, ChangeOfSeveralKeysIsStoredWholeOrNotAtAll) {
         int failures = 0;
         failures += store->setAll({{"Cash", 500}, {"Pending", std::string(1 << 20, 'r')}, {"New", 1}},
                                   Prefs::OnFailure::TakeBack);
-        failures += store->getInt("Cash") != 1500 || !store->getString("Pending").empty() || store->has("New");
+        failures +=
+            store->getInt("Cash") != 1500 || !store->getString("Pending").empty() || store->has("New");
         failures += store->writeError().find("\"Cash\"") == std::string::npos;
         storetest::makeRoom(unlimited);
         failures += !store->setInt("Level", 2);
@@ -449,7 +450,8 @@ TEST_F(PrefsFolder, FolderOpenedForReadingReadsTheStoreAndWritesNothing) {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             ::_exit(5);
         }
-        std::optional<DataFolder> reading = DataFolder::open(folder->path(), nullptr, DataFolder::Access::Read);
+        std::optional<DataFolder> reading =
+            DataFolder::open(folder->path(), nullptr, DataFolder::Access::Read);
         if (!reading || reading->writable()) {
             ::_exit(6);
         }
@@ -460,7 +462,8 @@ TEST_F(PrefsFolder, FolderOpenedForReadingReadsTheStoreAndWritesNothing) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ::chmod(folder->path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "5: no other user, 6: the folder was not opened read-only, 7: wrong value";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "5: no other user, 6: the folder was not opened read-only, 7: wrong value";
     EXPECT_FALSE(fs::exists(storeFile().string() + "-shm"));
 }
 
@@ -511,8 +514,8 @@ TEST_F(PrefsFolder, DamagedLogIsReportedAndKept) {
         << warnings[0];
     bool kept = false;
     for (const std::string& name : storetest::namesIn(folder->path())) {
-        kept = kept ||
-               (name.rfind("prefs.sqlite3-wal.damaged-", 0) == 0 && storetest::readAll(folder->path() / name) == bytes);
+        kept = kept || (name.rfind("prefs.sqlite3-wal.damaged-", 0) == 0 &&
+                        storetest::readAll(folder->path() / name) == bytes);
     }
     EXPECT_TRUE(kept) << "the damaged log was not kept as found";
 }
@@ -529,7 +532,8 @@ TEST_F(PrefsFolder, LogDamageIsOnlyWhatHidesACommit) {
         bool damaged;
     } cases[] = {
         {"intact", whole, false},
-        {"last frame cut in half", whole.substr(0, shape.frameAt(shape.frames - 1) + shape.pageSize / 2), false},
+        {"last frame cut in half", whole.substr(0, shape.frameAt(shape.frames - 1) + shape.pageSize / 2),
+         false},
         {"empty", "", false},
         {"first frame's page", whole, true},
         {"header checksum", whole, true},

@@ -6,10 +6,10 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/register_types.h"
 #include "platform/ui/label.h"
 #include "platform/ui/register_types.h"
-#include "platform/render/quality_settings.h"
 #include "platform/vehicle/blob_shadow.h"
 #include "platform/vehicle/camera_shake.h"
 #include "platform/vehicle/crash_effects.h"

@@ -67,7 +67,8 @@ TEST_P(FlipLanding, CountsOnlyWhenLandedOnTheWheels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flips, FlipLanding,
-                         ::testing::Values(ScriptedFlip{360, true, "Front Flip"}, ScriptedFlip{-360, true, "Back Flip"},
+                         ::testing::Values(ScriptedFlip{360, true, "Front Flip"},
+                                           ScriptedFlip{-360, true, "Back Flip"},
                                            ScriptedFlip{540, false, "Front Flip"}));
 
 TEST(StuntDetector, ScoreOnlyGrowsAndChainsRaiseTheCombo) {

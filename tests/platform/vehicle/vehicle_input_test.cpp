@@ -18,10 +18,31 @@ TEST(VehicleInput, KeysAndPadDriveAsWellAsTheOnScreenControls) {
     };
     std::vector<Case> cases = {
         {"up arrow", [](World& w) { w.input().press(Key::Up); }, 1, 0, 0, false, false},
-        {"W and D", [](World& w) { w.input().press(Key::W); w.input().press(Key::D); }, 1, 0, 1, false, false},
-        {"S and A", [](World& w) { w.input().press(Key::S); w.input().press(Key::A); }, 0, 1, -1, false, false},
-        {"space and shift", [](World& w) { w.input().press(Key::Space); w.input().press(Key::LeftShift); }, 0, 0, 0, true, true},
-        {"gamepad", [](World& w) { w.input().padThrottle = 0.5f; w.input().padSteer = -0.7f; w.input().padBoost = true; }, 0.5f, 0, -1, false, true},
+        {"W and D",
+         [](World& w) {
+             w.input().press(Key::W);
+             w.input().press(Key::D);
+         },
+         1, 0, 1, false, false},
+        {"S and A",
+         [](World& w) {
+             w.input().press(Key::S);
+             w.input().press(Key::A);
+         },
+         0, 1, -1, false, false},
+        {"space and shift",
+         [](World& w) {
+             w.input().press(Key::Space);
+             w.input().press(Key::LeftShift);
+         },
+         0, 0, 0, true, true},
+        {"gamepad",
+         [](World& w) {
+             w.input().padThrottle = 0.5f;
+             w.input().padSteer = -0.7f;
+             w.input().padBoost = true;
+         },
+         0.5f, 0, -1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -142,7 +142,8 @@ TEST_P(VehiclePrefab, TyresClearTheBodyOverTheirTravel) {
     float steer = car->getComponent<vehicle::VehicleRoot>()->maxSteerAngle;
     vehicle::Wheel& first = *wheels[0];
     for (float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-        // Held on the floor with the mounts this high, the wheels stand pressed in by `share` of their travel.
+        // Held on the floor with the mounts this high, the wheels stand pressed in by `share` of their
+        // travel.
         float compression = share * first.safeTravel();
         float mount = first.safeRadius() + first.safeTravel() - compression;
         car->setPosition({0, mount - first.object().localPosition().y, 0});
@@ -174,7 +175,8 @@ TEST_P(VehiclePrefab, TyresClearTheBodyOverTheirTravel) {
                             for (size_t k = 0; k < 3; ++k) {
                                 Vec3 world = part->object().transformPoint(m.positions[m.indices[i + k]]);
                                 Vec3 hub = unturn * visual->inverseTransformPoint(world);
-                                tri.push_back(tyre->object().inverseTransformPoint(visual->transformPoint(hub)));
+                                tri.push_back(
+                                    tyre->object().inverseTransformPoint(visual->transformPoint(hub)));
                             }
                             std::vector<Vec3> inside = betweenFaces(tri, halfWidth);
                             float d = inside.empty() ? 1e9f : distanceFromAxle(inside);
@@ -184,8 +186,8 @@ TEST_P(VehiclePrefab, TyresClearTheBodyOverTheirTravel) {
                             }
                         }
                     }
-                    EXPECT_GE(nearest - radius, kClearance)
-                        << "turned " << turn << " deg, the tyre (radius " << radius << " m) reaches into " << where;
+                    EXPECT_GE(nearest - radius, kClearance) << "turned " << turn << " deg, the tyre (radius "
+                                                            << radius << " m) reaches into " << where;
                 }
             }
         }
@@ -193,8 +195,8 @@ TEST_P(VehiclePrefab, TyresClearTheBodyOverTheirTravel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, VehiclePrefab,
-                         ::testing::Values("runner.json", "runner_sport.json", "runner_rally.json", "hauler.json",
-                                           "hauler_monster.json"));
+                         ::testing::Values("runner.json", "runner_sport.json", "runner_rally.json",
+                                           "hauler.json", "hauler_monster.json"));
 
 // The vehicles' meshes and palette are written by scripts/make-vehicle-meshes; a hand edit would be
 // lost at its next run, so the committed files must be what it writes.
