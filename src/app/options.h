@@ -27,6 +27,7 @@ struct Options {
     bool fullscreen = false;  // --fullscreen
     std::string screenshot;   // --screenshot FILE
     double screenshotAt = 0;  // --at SECONDS since the start, in unscaled time (a pause does not stop it)
+    bool screenshotAtGiven = false;  // --at was given (it needs --screenshot)
     // A subcommand and its arguments: prefs, check-assets, save, validate-levels.
     std::vector<std::string> command;
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
 #include "run_binary.h"
 
 using nytest::runGame;
@@ -38,6 +42,29 @@ TEST(Runner, FramesAndSecondsEndARunWhileAPanelWaitsForThePlayer) {
         EXPECT_EQ(r.status, 0) << limit << ": " << r.err;
         EXPECT_NE(r.err.find("Level 1 start"), std::string::npos) << r.err;
     }
+}
+
+// Every option of the README's table is one the binary's --help names.
+TEST(Runner, HelpNamesEveryOptionOfTheReadme) {
+    auto r = runGame({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string readme = nytest::readAll(std::filesystem::path(NY_ASSETS).parent_path() / "README.md");
+    const std::regex name(R"(`(--[a-z-]+))");
+    std::istringstream lines(readme);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("| `--", 0) != 0) {
+            continue;
+        }
+        ++rows;
+        const std::string cell = line.substr(0, line.find(" |", 2));  // `--frames N`, `--seconds S`
+        for (auto it = std::sregex_iterator(cell.begin(), cell.end(), name); it != std::sregex_iterator();
+             ++it) {
+            EXPECT_NE(r.out.find("  " + (*it)[1].str() + " "), std::string::npos)
+                << (*it)[1] << " is not in --help";
+        }
+    }
+    EXPECT_GE(rows, 10) << "the README's table of options was not found";
 }
 
 TEST(Runner, FailedExpectationExitsOneAndSaysWhatWasFound) {
