@@ -359,6 +359,23 @@ bool ScriptRunner::runFrame() {
     if (failed()) {
         return false;
     }
+    if (continueLastFrame()) {
+        return true;
+    }
+    while (next_ < script_.commands.size()) {
+        switch (run(script_.commands[next_++])) {
+            case Step::Next:
+                break;
+            case Step::EndFrame:
+                return true;
+            case Step::Failed:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::continueLastFrame() {
     for (platform::Key k : tapped_) {
         host_.release(k);
     }
@@ -384,115 +401,104 @@ bool ScriptRunner::runFrame() {
         --waitFrames_;
         return true;
     }
-    while (next_ < script_.commands.size()) {
-        const ScriptCommand& c = script_.commands[next_++];
-        std::string failure;
-        switch (c.op) {
-            case Op::WaitFrames:
-                if (c.count > 0) {
-                    waitFrames_ = c.count - 1;
-                    return true;
-                }
-                break;
-            case Op::WaitSeconds: {
-                long frames = std::lround(std::min(c.number / static_cast<double>(frameSeconds), 1e15));
-                if (frames > 0) {
-                    waitFrames_ = frames - 1;
-                    return true;
-                }
-                break;
-            }
-            case Op::Press:
-                host_.press(c.keyCode);
-                break;
-            case Op::Release:
-                host_.release(c.keyCode);
-                break;
-            case Op::Tap:
-                host_.press(c.keyCode);
-                tapped_.push_back(c.keyCode);
-                return true;  // the release comes next frame
-            case Op::Pad:
-                host_.pad(c.pad, true);
-                padTapped_.push_back(c.pad);
-                return true;
-            case Op::SetInt:
-                host_.setInt(c.key, static_cast<int>(c.number));
-                break;
-            case Op::SetString:
-                host_.setString(c.key, c.text);
-                break;
-            case Op::ExpectPref:
-                if (!host_.expectPref(c.key, c.text, failure)) {
-                    return fail(c, failure);
-                }
-                break;
-            case Op::Call:
-                if (!host_.call(c.path, c.key, c.text, c.hasArg ? &c.arg : nullptr, failure)) {
-                    return fail(c, failure);
-                }
-                break;
-            case Op::ExpectLog:
-                if (!host_.logContains(c.text)) {
-                    return fail(c, "expected a log line containing \"" + c.text + "\", found none");
-                }
-                break;
-            case Op::ExpectEvent:
-                if (!host_.eventSent(c.text)) {
-                    return fail(c, "expected the analytics event \"" + c.text + "\", it was not sent");
-                }
-                break;
-            case Op::Dump:
-                host_.dump();
-                break;
-            case Op::Quit:
-                host_.quit();
-                next_ = script_.commands.size();
-                return true;
-            case Op::Click:
-                if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
-                    return fail(c, failure);
-                }
-                host_.pointerDown(dragX_, dragY_);
-                clickUp_ = true;
-                return true;  // the release comes next frame
-            case Op::Drag: {
-                if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
-                    return fail(c, failure);
-                }
-                host_.pointerDown(dragX_, dragY_);
-                dragStepX_ = c.x / static_cast<float>(c.count);
-                dragStepY_ = c.y / static_cast<float>(c.count);
-                dragFrames_ = c.count;
-                return true;
-            }
-            case Op::PointerDown:
-                host_.pointerDown(c.x, c.y);
-                break;
-            case Op::PointerMove:
-                host_.pointerMove(c.x, c.y);
-                break;
-            case Op::PointerUp:
-                host_.pointerUp(c.x, c.y);
-                break;
-            case Op::ExpectText:
-                if (!host_.expectText(c.key, c.text, failure)) {
-                    return fail(c, failure);
-                }
-                break;
-            case Op::ExpectActive:
-                if (!host_.expectActive(c.key, c.flag, failure)) {
-                    return fail(c, failure);
-                }
-                break;
-            case Op::Ad:
-                if (!host_.ad(c.key, failure)) {
-                    return fail(c, failure);
-                }
-                break;
+    return false;
+}
+
+ScriptRunner::Step ScriptRunner::run(const ScriptCommand& c) {
+    std::string failure;
+    // A command that checks something fails the script with what it found.
+    auto check = [&](bool ok) {
+        if (ok) {
+            return Step::Next;
         }
+        fail(c, failure);
+        return Step::Failed;
+    };
+    switch (c.op) {
+        case Op::WaitFrames:
+            if (c.count > 0) {
+                waitFrames_ = c.count - 1;
+                return Step::EndFrame;
+            }
+            return Step::Next;
+        case Op::WaitSeconds: {
+            long frames = std::lround(std::min(c.number / static_cast<double>(frameSeconds), 1e15));
+            if (frames > 0) {
+                waitFrames_ = frames - 1;
+                return Step::EndFrame;
+            }
+            return Step::Next;
+        }
+        case Op::Press:
+            host_.press(c.keyCode);
+            return Step::Next;
+        case Op::Release:
+            host_.release(c.keyCode);
+            return Step::Next;
+        case Op::Tap:
+            host_.press(c.keyCode);
+            tapped_.push_back(c.keyCode);
+            return Step::EndFrame;  // the release comes next frame
+        case Op::Pad:
+            host_.pad(c.pad, true);
+            padTapped_.push_back(c.pad);
+            return Step::EndFrame;
+        case Op::SetInt:
+            host_.setInt(c.key, static_cast<int>(c.number));
+            return Step::Next;
+        case Op::SetString:
+            host_.setString(c.key, c.text);
+            return Step::Next;
+        case Op::ExpectPref:
+            return check(host_.expectPref(c.key, c.text, failure));
+        case Op::Call:
+            return check(host_.call(c.path, c.key, c.text, c.hasArg ? &c.arg : nullptr, failure));
+        case Op::ExpectLog:
+            failure = "expected a log line containing \"" + c.text + "\", found none";
+            return check(host_.logContains(c.text));
+        case Op::ExpectEvent:
+            failure = "expected the analytics event \"" + c.text + "\", it was not sent";
+            return check(host_.eventSent(c.text));
+        case Op::Dump:
+            host_.dump();
+            return Step::Next;
+        case Op::Quit:
+            host_.quit();
+            next_ = script_.commands.size();
+            return Step::EndFrame;
+        case Op::Click:
+            if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
+                return check(false);
+            }
+            host_.pointerDown(dragX_, dragY_);
+            clickUp_ = true;
+            return Step::EndFrame;  // the release comes next frame
+        case Op::Drag:
+            if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
+                return check(false);
+            }
+            host_.pointerDown(dragX_, dragY_);
+            dragStepX_ = c.x / static_cast<float>(c.count);
+            dragStepY_ = c.y / static_cast<float>(c.count);
+            dragFrames_ = c.count;
+            return Step::EndFrame;
+        case Op::PointerDown:
+            host_.pointerDown(c.x, c.y);
+            return Step::Next;
+        case Op::PointerMove:
+            host_.pointerMove(c.x, c.y);
+            return Step::Next;
+        case Op::PointerUp:
+            host_.pointerUp(c.x, c.y);
+            return Step::Next;
+        case Op::ExpectText:
+            return check(host_.expectText(c.key, c.text, failure));
+        case Op::ExpectActive:
+            return check(host_.expectActive(c.key, c.flag, failure));
+        case Op::Ad:
+            return check(host_.ad(c.key, failure));
     }
-    return true;
+    return Step::Next;
 }
 
 }  // namespace app

@@ -106,6 +106,11 @@ public:
     const std::string& failure() const { return failure_; }
 
 private:
+    enum class Step { Next, EndFrame, Failed };  // what a command leaves of the frame
+
+    // The taps, clicks, drags and waits of the frames before: true when they take this frame.
+    bool continueLastFrame();
+    Step run(const ScriptCommand& c);
     bool fail(const ScriptCommand& c, const std::string& why);
 
     Script script_;
