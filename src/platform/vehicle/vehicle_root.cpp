@@ -35,21 +35,6 @@ bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The wheel forces of one step, summed as Rigidbody::addForceAtPosition would and handed to the
-// body at once, so the mass centre is found once instead of at every wheel.
-struct WheelForces {
-    Vec3 com;
-    Vec3 force;
-    Vec3 torque;
-
-    void at(Vec3 f, Vec3 point) {
-        if (finite(f) && finite(point)) {
-            force += f;
-            torque += cross(point - com, f);
-        }
-    }
-};
-
 }  // namespace
 
 void VehicleRoot::onEnable() {
@@ -133,6 +118,54 @@ void VehicleRoot::settleOnStand() {
     }
 }
 
+// The wheel forces of one step, summed as Rigidbody::addForceAtPosition would and handed to the
+// body at once, so the mass centre is found once instead of at every wheel.
+struct WheelForces {
+    Vec3 com;
+    Vec3 force;
+    Vec3 torque;
+
+    void at(Vec3 f, Vec3 point) {
+        if (finite(f) && finite(point)) {
+            force += f;
+            torque += cross(point - com, f);
+        }
+    }
+};
+
+// What one physics step of the vehicle works from: the body's state at its start, the pedals, and
+// the shares of force its wheels take; the wheels add their pushes and what they found.
+struct VehicleRoot::StepFrame {
+    float dt = 0;
+    Vec3 up;
+    Vec3 fwd;
+    Vec3 com;
+    Vec3 v;
+    Vec3 angular;
+    float mass = 0;
+    // The driver's inputs and what they ask of this step.
+    float steerIn = 0;
+    float throttleIn = 0;
+    float brakeIn = 0;
+    float driveThrottle = 0;  // the throttle that drives (none while it brakes a backward roll)
+    float reverse = 0;
+    float braking = 0;
+    float drive = 0;  // the engine's force at the driven wheels together
+    // The shares.
+    int wheelCount = 0;
+    int driven = 0;
+    float massShare = 0;
+    float brakePerWheel = 0;
+    float handbrakePerWheel = 0;
+    float coast = 0;
+    float grip = 0;
+    float roll = 0;
+    // What the wheels found.
+    WheelForces pushes;
+    int grounded = 0;
+    float skid = 0;
+};
+
 void VehicleRoot::beforePhysicsStep(float dt) {
     // Parts may have been destroyed or disabled since they were found.
     if (!body_ || body_->destroyed() || !body_->isActiveAndEnabled()) {
@@ -149,181 +182,194 @@ void VehicleRoot::beforePhysicsStep(float dt) {
     if (!body_ || !body_->simulated() || dt <= 0 || !physics_) {
         return;
     }
-    PhysicsWorld& physics = *physics_;
+    StepFrame s;
+    startStep(s, dt);
+    for (Wheel* w : wheels_) {
+        stepWheel(*w, s);
+    }
+    Rigidbody& rb = *body_;
+    rb.addForce(s.pushes.force);
+    rb.addTorque(s.pushes.torque);
+    grounded_ = s.grounded;
+    skidVolume_ = s.grounded > 0 ? s.skid : 0.0f;
+    pushBody(s);
+}
+
+void VehicleRoot::startStep(StepFrame& s, float dt) {
     Rigidbody& rb = *body_;
     Object& self = object();
-    Vec3 up = self.up();
-    Vec3 fwd = self.forward();
-    Vec3 com = rb.worldCenterOfMass();
-    float mass = massOf(rb);
-    Vec3 v = rb.velocity;
-    forwardSpeed_ = dot(v, fwd);
-    speed_ = v.length();
+    s.dt = dt;
+    s.up = self.up();
+    s.fwd = self.forward();
+    s.com = rb.worldCenterOfMass();
+    s.mass = massOf(rb);
+    s.v = rb.velocity;
+    s.angular = rb.angularVelocity;
+    s.pushes = WheelForces{s.com, {}, {}};
+    forwardSpeed_ = dot(s.v, s.fwd);
+    speed_ = s.v.length();
 
-    float steerIn = math::clamp(finiteOr(steer, 0), -1, 1);
-    float throttleIn = math::clamp01(finiteOr(throttle, 0));
-    float brakeIn = math::clamp01(finiteOr(brake, 0));
+    s.steerIn = math::clamp(finiteOr(steer, 0), -1, 1);
+    s.throttleIn = math::clamp01(finiteOr(throttle, 0));
+    s.brakeIn = math::clamp01(finiteOr(brake, 0));
     float topSpeed = engine_ ? engine_->topSpeed() : 40.0f;
     float speedFraction = math::clamp01(std::fabs(forwardSpeed_) / topSpeed);
     float maxAngle = math::lerp(positive(maxSteerAngle), positive(highSpeedSteerAngle), speedFraction);
-    steerAngle_ = math::moveTowards(steerAngle_, steerIn * maxAngle, positive(steerSpeed) * dt);
+    steerAngle_ = math::moveTowards(steerAngle_, s.steerIn * maxAngle, positive(steerSpeed) * dt);
 
     // Pedals: the brake pedal reverses once the vehicle has stopped, the throttle brakes while
     // still rolling backwards.
-    float driveThrottle = throttleIn;
-    float reverse = 0;
-    float braking = 0;
-    if (throttleIn > 0 && forwardSpeed_ < -1) {
-        braking = throttleIn;
-        driveThrottle = 0;
+    s.driveThrottle = s.throttleIn;
+    if (s.throttleIn > 0 && forwardSpeed_ < -1) {
+        s.braking = s.throttleIn;
+        s.driveThrottle = 0;
     }
-    if (brakeIn > 0) {
+    if (s.brakeIn > 0) {
         if (forwardSpeed_ > 1) {
-            braking = std::max(braking, brakeIn);
-        } else if (throttleIn == 0) {
-            reverse = brakeIn;
+            s.braking = std::max(s.braking, s.brakeIn);
+        } else if (s.throttleIn == 0) {
+            s.reverse = s.brakeIn;
         }
     }
     int before = grounded_;
-    float drive =
-        engine_ ? engine_->step(forwardSpeed_, driveThrottle, reverse, boostHeld, before > 0, dt) : 0.0f;
+    s.drive =
+        engine_ ? engine_->step(forwardSpeed_, s.driveThrottle, s.reverse, boostHeld, before > 0, dt) : 0.0f;
 
-    int wheelCount = static_cast<int>(wheels_.size());
-    int driven = 0;
+    s.wheelCount = static_cast<int>(wheels_.size());
     int handbraked = 0;
     for (Wheel* w : wheels_) {
-        driven += w->driven ? 1 : 0;
+        s.driven += w->driven ? 1 : 0;
         handbraked += w->handbrake ? 1 : 0;
     }
-    float massShare = wheelCount > 0 ? mass / static_cast<float>(wheelCount) : mass;
-    float brakePerWheel =
-        engine_ && wheelCount > 0 ? positive(engine_->brakeForce) / static_cast<float>(wheelCount) : 0.0f;
-    float handbrakePerWheel =
+    s.massShare = s.wheelCount > 0 ? s.mass / static_cast<float>(s.wheelCount) : s.mass;
+    s.brakePerWheel =
+        engine_ && s.wheelCount > 0 ? positive(engine_->brakeForce) / static_cast<float>(s.wheelCount) : 0.0f;
+    s.handbrakePerWheel =
         engine_ && handbraked > 0 ? positive(engine_->handbrakeForce) / static_cast<float>(handbraked) : 0.0f;
-    float coast = engine_ && throttleIn == 0 && brakeIn == 0 ? positive(engine_->engineBrakeForce) : 0.0f;
-    float grip = math::clamp01(finiteOr(lateralGrip, 0.8f));
-    float roll = math::clamp01(finiteOr(rollInfluence, 0.25f));
+    s.coast = engine_ && s.throttleIn == 0 && s.brakeIn == 0 ? positive(engine_->engineBrakeForce) : 0.0f;
+    s.grip = math::clamp01(finiteOr(lateralGrip, 0.8f));
+    s.roll = math::clamp01(finiteOr(rollInfluence, 0.25f));
+}
 
-    Vec3 angular = rb.angularVelocity;
-    WheelForces pushes{com, {}, {}};
-    RaycastFilter filter{&rb, false};
-    int grounded = 0;
-    float skid = 0;
-    for (Wheel* w : wheels_) {
-        float radius = w->safeRadius();
-        float travel = w->safeTravel();
-        float reach = travel + radius;
-        Vec3 mount = w->object().position();
-        w->steerAngle_ = w->steered ? steerAngle_ : 0.0f;
-        RaycastHit hit;
-        if (!physics.raycast(mount, -up, reach, hit, filter)) {
-            w->grounded_ = false;
-            w->compression_ = 0;
-            w->load_ = 0;
-            w->sideSlip_ = 0;
-            w->ground_.reset();
-            // A driven wheel in the air spins up with the throttle; the others slow down.
-            float spin = w->driven ? driveThrottle * 1500 : 0;
-            w->spinAngle_ = std::fmod(w->spinAngle_ + spin * dt, 360.0f);
-            continue;
-        }
-        ++grounded;
-        w->grounded_ = true;
-        if (w->ground_.get() != hit.collider) {
-            w->ground_ = hit.collider;  // copying a handle costs atomic counts; the ground rarely changes
-            w->surface_ = hit.collider->object().getComponentInParent<GroundSurface>();
-        }
-        const GroundSurface* surface = w->surface_.get();
-        w->contactPoint_ = hit.point;
-        float compression = std::min(reach - hit.distance, travel);
-        Vec3 pointVelocity = v + cross(angular, hit.point - com);
-        float compressionSpeed = -dot(pointVelocity, up);
-        float spring = positive(w->suspensionStiffness) * compression +
-                       positive(w->suspensionDamping) * compressionSpeed;
-        float load = std::clamp(spring, 0.0f, mass * 9.81f * 6);
-        // Past the end of its travel the wheel hits the bump stop, which takes the blow without
-        // springing back (a bouncing stop would throw the vehicle after every hard landing).
-        float bottomOut = reach - hit.distance - travel;
-        if (bottomOut > 0) {
-            load += massShare * std::max(0.0f, compressionSpeed) / dt +
-                    positive(w->suspensionStiffness) * 4 * bottomOut;
-        }
-        w->compression_ = compression;
-        w->load_ = load;
-        pushes.at(up * load, hit.point);
-
-        Vec3 n = hit.normal;
-        Quat steerRot = Quat::angleAxis(w->steerAngle_, up);
-        Vec3 wheelFwd = onPlane(steerRot * fwd, n).normalized();
-        Vec3 wheelSide = cross(n, wheelFwd).normalized();
-        float vLong = dot(pointVelocity, wheelFwd);
-        float vLat = dot(pointVelocity, wheelSide);
-        w->sideSlip_ = vLat;
-        w->spinAngle_ = std::fmod(w->spinAngle_ + vLong / radius * dt * kRadToDeg, 360.0f);
-
-        // What it takes to stop a wheel's share of the vehicle sliding within this step.
-        float stopLong = std::fabs(vLong) * massShare / dt;
-        float stopLat = std::fabs(vLat) * massShare / dt;
-        float longForce = w->driven && driven > 0 ? drive / static_cast<float>(driven) : 0.0f;
-        float resist = braking * brakePerWheel +
-                       positive(rollingResistance) / static_cast<float>(std::max(1, wheelCount)) +
-                       coast / static_cast<float>(std::max(1, wheelCount));
-        float limit = positive(w->friction) * load;
-        if (surface) {
-            limit *= math::clamp01(finiteOr(surface->grip, 1));
-            resist += positive(surface->rollingDrag) * load;
-        }
-        float slideLimit = limit * math::clamp01(finiteOr(handbrakeGrip, 0.8f));
-        bool handbraking = handbrakeHeld && w->handbrake;
-        w->locked_ = handbraking && handbrakePerWheel >= slideLimit;
-        if (handbraking && !w->locked_) {
-            resist += handbrakePerWheel;
-        }
-        if (w->locked_) {
-            // A locked tyre slides: it pushes against the way its contact moves, with its sliding
-            // grip, however it points.
-            float slide = std::sqrt(vLong * vLong + vLat * vLat);
-            float push = std::min(slideLimit, slide * massShare / dt);
-            if (slide > 0) {
-                Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
-                pushes.at((wheelFwd * vLong + wheelSide * vLat) * (-push / slide), at);
-                skid = std::max(skid, math::clamp01((slide - 1.0f) / 5));
-            }
-            continue;
-        }
-        longForce -= std::copysign(std::min(resist, stopLong), vLong);
-        float latForce = -std::copysign(stopLat * grip, vLat);
-
-        // The tyre gives no more than its grip times its load, in any direction.
-        float total = std::sqrt(longForce * longForce + latForce * latForce);
-        if (total > limit && total > 0) {
-            float k = limit / total;
-            longForce *= k;
-            latForce *= k;
-            skid = std::max(skid, math::clamp01((std::fabs(vLat) - 1.5f) / 6));
-        }
-        // Side forces act higher up, as an anti-roll bar would have them.
-        Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
-        pushes.at(wheelFwd * longForce + wheelSide * latForce, at);
+void VehicleRoot::stepWheel(Wheel& wheel, StepFrame& s) {
+    Wheel* w = &wheel;
+    const float dt = s.dt;
+    const Vec3 up = s.up;
+    const Vec3 com = s.com;
+    const float massShare = s.massShare;
+    const float roll = s.roll;
+    float radius = w->safeRadius();
+    float travel = w->safeTravel();
+    float reach = travel + radius;
+    Vec3 mount = w->object().position();
+    w->steerAngle_ = w->steered ? steerAngle_ : 0.0f;
+    RaycastHit hit;
+    if (!physics_->raycast(mount, -up, reach, hit, RaycastFilter{body_, false})) {
+        w->grounded_ = false;
+        w->compression_ = 0;
+        w->load_ = 0;
+        w->sideSlip_ = 0;
+        w->ground_.reset();
+        // A driven wheel in the air spins up with the throttle; the others slow down.
+        float spin = w->driven ? s.driveThrottle * 1500 : 0;
+        w->spinAngle_ = std::fmod(w->spinAngle_ + spin * dt, 360.0f);
+        return;
     }
-    rb.addForce(pushes.force);
-    rb.addTorque(pushes.torque);
-    grounded_ = grounded;
-    skidVolume_ = grounded > 0 ? skid : 0.0f;
+    ++s.grounded;
+    w->grounded_ = true;
+    if (w->ground_.get() != hit.collider) {
+        w->ground_ = hit.collider;  // copying a handle costs atomic counts; the ground rarely changes
+        w->surface_ = hit.collider->object().getComponentInParent<GroundSurface>();
+    }
+    const GroundSurface* surface = w->surface_.get();
+    w->contactPoint_ = hit.point;
+    float compression = std::min(reach - hit.distance, travel);
+    Vec3 pointVelocity = s.v + cross(s.angular, hit.point - com);
+    float compressionSpeed = -dot(pointVelocity, up);
+    float spring =
+        positive(w->suspensionStiffness) * compression + positive(w->suspensionDamping) * compressionSpeed;
+    float load = std::clamp(spring, 0.0f, s.mass * 9.81f * 6);
+    // Past the end of its travel the wheel hits the bump stop, which takes the blow without
+    // springing back (a bouncing stop would throw the vehicle after every hard landing).
+    float bottomOut = reach - hit.distance - travel;
+    if (bottomOut > 0) {
+        load += massShare * std::max(0.0f, compressionSpeed) / dt +
+                positive(w->suspensionStiffness) * 4 * bottomOut;
+    }
+    w->compression_ = compression;
+    w->load_ = load;
+    s.pushes.at(up * load, hit.point);
 
+    Vec3 n = hit.normal;
+    Quat steerRot = Quat::angleAxis(w->steerAngle_, up);
+    Vec3 wheelFwd = onPlane(steerRot * s.fwd, n).normalized();
+    Vec3 wheelSide = cross(n, wheelFwd).normalized();
+    float vLong = dot(pointVelocity, wheelFwd);
+    float vLat = dot(pointVelocity, wheelSide);
+    w->sideSlip_ = vLat;
+    w->spinAngle_ = std::fmod(w->spinAngle_ + vLong / radius * dt * kRadToDeg, 360.0f);
+
+    // What it takes to stop a wheel's share of the vehicle sliding within this step.
+    float stopLong = std::fabs(vLong) * massShare / dt;
+    float stopLat = std::fabs(vLat) * massShare / dt;
+    float longForce = w->driven && s.driven > 0 ? s.drive / static_cast<float>(s.driven) : 0.0f;
+    float resist = s.braking * s.brakePerWheel +
+                   positive(rollingResistance) / static_cast<float>(std::max(1, s.wheelCount)) +
+                   s.coast / static_cast<float>(std::max(1, s.wheelCount));
+    float limit = positive(w->friction) * load;
+    if (surface) {
+        limit *= math::clamp01(finiteOr(surface->grip, 1));
+        resist += positive(surface->rollingDrag) * load;
+    }
+    float slideLimit = limit * math::clamp01(finiteOr(handbrakeGrip, 0.8f));
+    bool handbraking = handbrakeHeld && w->handbrake;
+    w->locked_ = handbraking && s.handbrakePerWheel >= slideLimit;
+    if (handbraking && !w->locked_) {
+        resist += s.handbrakePerWheel;
+    }
+    if (w->locked_) {
+        // A locked tyre slides: it pushes against the way its contact moves, with its sliding
+        // grip, however it points.
+        float slide = std::sqrt(vLong * vLong + vLat * vLat);
+        float push = std::min(slideLimit, slide * massShare / dt);
+        if (slide > 0) {
+            Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
+            s.pushes.at((wheelFwd * vLong + wheelSide * vLat) * (-push / slide), at);
+            s.skid = std::max(s.skid, math::clamp01((slide - 1.0f) / 5));
+        }
+        return;
+    }
+    longForce -= std::copysign(std::min(resist, stopLong), vLong);
+    float latForce = -std::copysign(stopLat * s.grip, vLat);
+
+    // The tyre gives no more than its grip times its load, in any direction.
+    float total = std::sqrt(longForce * longForce + latForce * latForce);
+    if (total > limit && total > 0) {
+        float k = limit / total;
+        longForce *= k;
+        latForce *= k;
+        s.skid = std::max(s.skid, math::clamp01((std::fabs(vLat) - 1.5f) / 6));
+    }
+    // Side forces act higher up, as an anti-roll bar would have them.
+    Vec3 at = hit.point + up * (dot(com - hit.point, up) * (1 - roll));
+    s.pushes.at(wheelFwd * longForce + wheelSide * latForce, at);
+}
+
+void VehicleRoot::pushBody(const StepFrame& s) {
+    Rigidbody& rb = *body_;
     if (engine_ && engine_->boostThrust() > 0) {
-        rb.addForce(fwd * engine_->boostThrust());
+        rb.addForce(s.fwd * engine_->boostThrust());
     }
-    rb.addForce(v * (-positive(airDrag) * speed_));
-    if (grounded > 0) {
-        rb.addForce(up * (-positive(downforce) * speed_ * speed_));
+    rb.addForce(s.v * (-positive(airDrag) * speed_));
+    if (s.grounded > 0) {
+        rb.addForce(s.up * (-positive(downforce) * speed_ * speed_));
     } else {
         // In the air steering turns the vehicle; with the handbrake held the pedals pitch it and the
         // steering rolls it, for flips. Plain throttle does nothing, as players hold it over jumps.
         float rate = positive(airControl) * kDegToRad;
-        Vec3 accel = up * (steerIn * rate);
+        Vec3 accel = s.up * (s.steerIn * rate);
         if (handbrakeHeld) {
-            accel = self.right() * ((throttleIn - brakeIn) * rate) + fwd * (-steerIn * rate);
+            accel = object().right() * ((s.throttleIn - s.brakeIn) * rate) + s.fwd * (-s.steerIn * rate);
         }
         rb.addTorque(accel, ForceMode::Acceleration);
     }

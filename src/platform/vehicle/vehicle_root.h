@@ -95,8 +95,15 @@ protected:
     void onCollision(const Collision& collision) override;
 
 private:
+    struct StepFrame;
+
     void findParts();
     void settleOnStand();
+    // One physics step in its parts: the body's state and the pedals, each wheel's spring and
+    // tyre, then what acts on the body as a whole (boost, drag, downforce, control in the air).
+    void startStep(StepFrame& s, float dt);
+    void stepWheel(Wheel& wheel, StepFrame& s);
+    void pushBody(const StepFrame& s);
 
     PhysicsWorld* physics_ = nullptr;  // the world that steps it, while enabled
     Rigidbody* body_ = nullptr;
