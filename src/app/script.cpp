@@ -120,195 +120,249 @@ struct Parser {
         return true;
     }
 
-    bool parse(std::string_view text, ScriptCommand& c) {
-        c.line = line;
-        std::string_view rest = text;
-        std::string_view cmd = nextWord(rest);
+    bool parse(std::string_view text, ScriptCommand& c);
+
+    // Each command's words after its name, into `c`.
+    bool wait(std::string_view, std::string_view rest, ScriptCommand& c) {
         long long i = 0;
         double d = 0;
-        if (cmd == "wait") {
-            std::string_view amount = nextWord(rest);
-            std::string_view unit = nextWord(rest);
-            if (unit == "frames" || unit == "frame") {
-                if (!int32(amount, "a frame count", i) || i < 0) {
-                    return error.empty() ? bad("a frame count cannot be negative") : false;
-                }
-                c.op = Op::WaitFrames;
-                c.count = static_cast<int>(i);
-            } else if (unit == "s") {
-                if (!number(amount, "seconds", d) || d < 0) {
-                    return error.empty() ? bad("seconds cannot be negative") : false;
-                }
-                // Beyond this the frame count of the wait no longer fits a frame counter.
-                if (d > 1e6) {
-                    return bad("expected at most 1000000 seconds, found \"" + std::string(amount) + "\"");
-                }
-                c.op = Op::WaitSeconds;
-                c.number = d;
-            } else {
-                return bad("expected \"wait N frames\" or \"wait S s\"");
+        std::string_view amount = nextWord(rest);
+        std::string_view unit = nextWord(rest);
+        if (unit == "frames" || unit == "frame") {
+            if (!int32(amount, "a frame count", i) || i < 0) {
+                return error.empty() ? bad("a frame count cannot be negative") : false;
             }
+            c.op = Op::WaitFrames;
+            c.count = static_cast<int>(i);
+        } else if (unit == "s") {
+            if (!number(amount, "seconds", d) || d < 0) {
+                return error.empty() ? bad("seconds cannot be negative") : false;
+            }
+            // Beyond this the frame count of the wait no longer fits a frame counter.
+            if (d > 1e6) {
+                return bad("expected at most 1000000 seconds, found \"" + std::string(amount) + "\"");
+            }
+            c.op = Op::WaitSeconds;
+            c.number = d;
+        } else {
+            return bad("expected \"wait N frames\" or \"wait S s\"");
+        }
+        return end(rest);
+    }
+
+    bool keyCommand(std::string_view cmd, std::string_view rest, ScriptCommand& c) {
+        c.op = cmd == "press" ? Op::Press : cmd == "release" ? Op::Release : Op::Tap;
+        return key(nextWord(rest), c) && end(rest);
+    }
+
+    bool pad(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::Pad;
+        std::string_view word = nextWord(rest);
+        auto button = platform::padButtonFromName(word);
+        if (!button) {
+            return bad("unknown gamepad button \"" + std::string(word) +
+                       "\" (buttons: A, B, Start, Up, Down, Left, Right)");
+        }
+        c.pad = *button;
+        return end(rest);
+    }
+
+    bool set(std::string_view, std::string_view rest, ScriptCommand& c) {
+        long long i = 0;
+        c.key = std::string(nextWord(rest));
+        std::string_view kind = nextWord(rest);
+        if (c.key.empty()) {
+            return bad("expected \"set KEY int N\" or \"set KEY string S\"");
+        }
+        if (kind == "int") {
+            c.op = Op::SetInt;
+            if (!int32(nextWord(rest), "the value", i)) {
+                return false;
+            }
+            c.number = static_cast<double>(i);
             return end(rest);
         }
-        if (cmd == "press" || cmd == "release" || cmd == "tap") {
-            c.op = cmd == "press" ? Op::Press : cmd == "release" ? Op::Release : Op::Tap;
-            return key(nextWord(rest), c) && end(rest);
-        }
-        if (cmd == "pad") {
-            c.op = Op::Pad;
-            std::string_view word = nextWord(rest);
-            auto button = platform::padButtonFromName(word);
-            if (!button) {
-                return bad("unknown gamepad button \"" + std::string(word) +
-                           "\" (buttons: A, B, Start, Up, Down, Left, Right)");
-            }
-            c.pad = *button;
-            return end(rest);
-        }
-        if (cmd == "set") {
-            c.key = std::string(nextWord(rest));
-            std::string_view kind = nextWord(rest);
-            if (c.key.empty()) {
-                return bad("expected \"set KEY int N\" or \"set KEY string S\"");
-            }
-            if (kind == "int") {
-                c.op = Op::SetInt;
-                if (!int32(nextWord(rest), "the value", i)) {
-                    return false;
-                }
-                c.number = static_cast<double>(i);
-                return end(rest);
-            }
-            if (kind == "string") {
-                c.op = Op::SetString;
-                // The rest of the line without the blanks around it.
-                c.text = std::string(trim(rest));
-                return true;
-            }
-            return bad("expected \"int\" or \"string\" after the key, found \"" + std::string(kind) + "\"");
-        }
-        if (cmd == "expect-pref") {
-            c.op = Op::ExpectPref;
-            c.key = std::string(nextWord(rest));
+        if (kind == "string") {
+            c.op = Op::SetString;
+            // The rest of the line without the blanks around it.
             c.text = std::string(trim(rest));
-            if (c.key.empty()) {
-                return bad("expected \"expect-pref KEY VALUE\"");
-            }
             return true;
         }
-        if (cmd == "call") {
-            c.op = Op::Call;
-            std::string_view target = nextWord(rest);
-            // PATH:Type.Method: the path is everything before the last colon (names hold no colon).
-            size_t colon = target.rfind(':');
-            if (colon != std::string_view::npos) {
-                c.path = std::string(target.substr(0, colon));
-                target.remove_prefix(colon + 1);
-            }
-            size_t dot = target.find('.');
-            if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size() ||
-                (colon != std::string_view::npos && c.path.empty())) {
-                return bad("expected \"call [PATH:]Type.Method [ARG]\", found \"" + std::string(target) +
-                           "\"");
-            }
-            c.key = std::string(target.substr(0, dot));
-            c.text = std::string(target.substr(dot + 1));
-            std::string_view arg = trim(rest);
-            c.hasArg = !arg.empty();
-            c.arg = std::string(arg);
-            return true;
+        return bad("expected \"int\" or \"string\" after the key, found \"" + std::string(kind) + "\"");
+    }
+
+    bool expectPref(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::ExpectPref;
+        c.key = std::string(nextWord(rest));
+        c.text = std::string(trim(rest));
+        if (c.key.empty()) {
+            return bad("expected \"expect-pref KEY VALUE\"");
         }
-        if (cmd == "expect-log" || cmd == "expect-event") {
-            c.op = cmd == "expect-log" ? Op::ExpectLog : Op::ExpectEvent;
-            c.text = std::string(trim(rest));
-            if (c.text.empty()) {
-                return bad("expected the text to look for after \"" + std::string(cmd) + "\"");
-            }
-            return true;
+        return true;
+    }
+
+    bool call(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::Call;
+        std::string_view target = nextWord(rest);
+        // PATH:Type.Method: the path is everything before the last colon (names hold no colon).
+        size_t colon = target.rfind(':');
+        if (colon != std::string_view::npos) {
+            c.path = std::string(target.substr(0, colon));
+            target.remove_prefix(colon + 1);
         }
-        if (cmd == "dump" || cmd == "quit") {
-            c.op = cmd == "dump" ? Op::Dump : Op::Quit;
-            return end(rest);
+        size_t dot = target.find('.');
+        if (dot == std::string_view::npos || dot == 0 || dot + 1 == target.size() ||
+            (colon != std::string_view::npos && c.path.empty())) {
+            return bad("expected \"call [PATH:]Type.Method [ARG]\", found \"" + std::string(target) + "\"");
         }
-        if (cmd == "click") {
-            c.op = Op::Click;
-            c.key = std::string(trim(rest));
-            if (c.key.size() >= 2 && c.key.front() == '"' && c.key.back() == '"') {
-                c.key = c.key.substr(1, c.key.size() - 2);
-            }
-            if (c.key.empty()) {
-                return bad("expected \"click PATH\"");
-            }
-            return true;
+        c.key = std::string(target.substr(0, dot));
+        c.text = std::string(target.substr(dot + 1));
+        std::string_view arg = trim(rest);
+        c.hasArg = !arg.empty();
+        c.arg = std::string(arg);
+        return true;
+    }
+
+    bool expectLogOrEvent(std::string_view cmd, std::string_view rest, ScriptCommand& c) {
+        c.op = cmd == "expect-log" ? Op::ExpectLog : Op::ExpectEvent;
+        c.text = std::string(trim(rest));
+        if (c.text.empty()) {
+            return bad("expected the text to look for after \"" + std::string(cmd) + "\"");
         }
-        if (cmd == "drag") {
-            c.op = Op::Drag;
-            c.key = std::string(nextWord(rest));
-            if (c.key.empty()) {
-                return bad("expected \"drag PATH DX DY [FRAMES]\"");
-            }
-            if (!number(nextWord(rest), "DX", d)) {
-                return false;
-            }
-            c.x = static_cast<float>(d);
-            if (!number(nextWord(rest), "DY", d)) {
-                return false;
-            }
-            c.y = static_cast<float>(d);
-            c.count = 10;
-            std::string_view frames = nextWord(rest);
-            if (!frames.empty()) {
-                if (!int32(frames, "FRAMES", i) || i < 1) {
-                    return error.empty() ? bad("a drag takes at least 1 frame") : false;
-                }
-                c.count = static_cast<int>(i);
-            }
-            return end(rest);
+        return true;
+    }
+
+    bool dumpOrQuit(std::string_view cmd, std::string_view rest, ScriptCommand& c) {
+        c.op = cmd == "dump" ? Op::Dump : Op::Quit;
+        return end(rest);
+    }
+
+    bool click(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::Click;
+        c.key = std::string(trim(rest));
+        if (c.key.size() >= 2 && c.key.front() == '"' && c.key.back() == '"') {
+            c.key = c.key.substr(1, c.key.size() - 2);
         }
-        if (cmd == "pointer-down" || cmd == "pointer-move" || cmd == "pointer-up") {
-            c.op = cmd == "pointer-down"   ? Op::PointerDown
-                   : cmd == "pointer-move" ? Op::PointerMove
-                                           : Op::PointerUp;
-            if (!number(nextWord(rest), "X", d)) {
-                return false;
-            }
-            c.x = static_cast<float>(d);
-            if (!number(nextWord(rest), "Y", d)) {
-                return false;
-            }
-            c.y = static_cast<float>(d);
-            return end(rest);
+        if (c.key.empty()) {
+            return bad("expected \"click PATH\"");
         }
-        if (cmd == "expect-text") {
-            c.op = Op::ExpectText;
-            c.key = std::string(nextWord(rest));
-            c.text = unescape(trim(rest));
-            if (c.key.empty()) {
-                return bad("expected \"expect-text PATH TEXT\"");
-            }
-            return true;
+        return true;
+    }
+
+    bool drag(std::string_view, std::string_view rest, ScriptCommand& c) {
+        long long i = 0;
+        double d = 0;
+        c.op = Op::Drag;
+        c.key = std::string(nextWord(rest));
+        if (c.key.empty()) {
+            return bad("expected \"drag PATH DX DY [FRAMES]\"");
         }
-        if (cmd == "expect-active") {
-            c.op = Op::ExpectActive;
-            c.key = std::string(nextWord(rest));
-            std::string_view value = nextWord(rest);
-            if (c.key.empty() || (value != "true" && value != "false")) {
-                return bad("expected \"expect-active PATH true|false\"");
-            }
-            c.flag = value == "true";
-            return end(rest);
+        if (!number(nextWord(rest), "DX", d)) {
+            return false;
         }
-        if (cmd == "ad") {
-            c.op = Op::Ad;
-            c.key = std::string(nextWord(rest));
-            if (c.key != "close" && c.key != "skip" && c.key != "finish") {
-                return bad("expected \"ad close\", \"ad skip\" or \"ad finish\"");
-            }
-            return end(rest);
+        c.x = static_cast<float>(d);
+        if (!number(nextWord(rest), "DY", d)) {
+            return false;
         }
-        return bad("unknown command \"" + std::string(cmd) + "\"");
+        c.y = static_cast<float>(d);
+        c.count = 10;
+        std::string_view frames = nextWord(rest);
+        if (!frames.empty()) {
+            if (!int32(frames, "FRAMES", i) || i < 1) {
+                return error.empty() ? bad("a drag takes at least 1 frame") : false;
+            }
+            c.count = static_cast<int>(i);
+        }
+        return end(rest);
+    }
+
+    bool pointer(std::string_view cmd, std::string_view rest, ScriptCommand& c) {
+        double d = 0;
+        c.op = cmd == "pointer-down"   ? Op::PointerDown
+               : cmd == "pointer-move" ? Op::PointerMove
+                                       : Op::PointerUp;
+        if (!number(nextWord(rest), "X", d)) {
+            return false;
+        }
+        c.x = static_cast<float>(d);
+        if (!number(nextWord(rest), "Y", d)) {
+            return false;
+        }
+        c.y = static_cast<float>(d);
+        return end(rest);
+    }
+
+    bool expectText(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::ExpectText;
+        c.key = std::string(nextWord(rest));
+        c.text = unescape(trim(rest));
+        if (c.key.empty()) {
+            return bad("expected \"expect-text PATH TEXT\"");
+        }
+        return true;
+    }
+
+    bool expectActive(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::ExpectActive;
+        c.key = std::string(nextWord(rest));
+        std::string_view value = nextWord(rest);
+        if (c.key.empty() || (value != "true" && value != "false")) {
+            return bad("expected \"expect-active PATH true|false\"");
+        }
+        c.flag = value == "true";
+        return end(rest);
+    }
+
+    bool ad(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::Ad;
+        c.key = std::string(nextWord(rest));
+        if (c.key != "close" && c.key != "skip" && c.key != "finish") {
+            return bad("expected \"ad close\", \"ad skip\" or \"ad finish\"");
+        }
+        return end(rest);
     }
 };
+
+// The commands of a script, each with what reads the rest of its line.
+struct Command {
+    const char* name;
+    bool (Parser::*read)(std::string_view cmd, std::string_view rest, ScriptCommand& c);
+};
+
+const Command kCommands[] = {
+    {"wait", &Parser::wait},
+    {"press", &Parser::keyCommand},
+    {"release", &Parser::keyCommand},
+    {"tap", &Parser::keyCommand},
+    {"pad", &Parser::pad},
+    {"set", &Parser::set},
+    {"expect-pref", &Parser::expectPref},
+    {"call", &Parser::call},
+    {"expect-log", &Parser::expectLogOrEvent},
+    {"expect-event", &Parser::expectLogOrEvent},
+    {"dump", &Parser::dumpOrQuit},
+    {"quit", &Parser::dumpOrQuit},
+    {"click", &Parser::click},
+    {"drag", &Parser::drag},
+    {"pointer-down", &Parser::pointer},
+    {"pointer-move", &Parser::pointer},
+    {"pointer-up", &Parser::pointer},
+    {"expect-text", &Parser::expectText},
+    {"expect-active", &Parser::expectActive},
+    {"ad", &Parser::ad},
+};
+
+bool Parser::parse(std::string_view text, ScriptCommand& c) {
+    c.line = line;
+    std::string_view rest = text;
+    std::string_view cmd = nextWord(rest);
+    for (const Command& command : kCommands) {
+        if (cmd == command.name) {
+            return (this->*command.read)(cmd, rest, c);
+        }
+    }
+    return bad("unknown command \"" + std::string(cmd) + "\"");
+}
 
 }  // namespace
 
