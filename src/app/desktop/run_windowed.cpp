@@ -10,8 +10,8 @@
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sdl_audio_backend.h"
+#include "app/frame_loop.h"
 #include "app/game.h"
-#include "app/script_host.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/services/sdk_runtime.h"
@@ -80,17 +80,8 @@ int runWindowed(Game& game) {
     }
     platform::log::info("desktop", "drawing with " + front.window().renderer());
 
-    std::optional<ScriptRunner> runner;
-    GameScriptHost host(game);
-    if (!o.script.empty()) {
-        auto script = loadScript(o.script, error);
-        if (!script) {
-            return fail(error, 2);
-        }
-        runner.emplace(std::move(*script), host);
-        runner->frameSeconds = o.dt;
-    }
-    if (!game.startScene(error)) {
+    FrameLoop loop(game);
+    if (!loop.start(error)) {
         return fail(error, 2);
     }
     platform::World& world = game.world();
@@ -107,7 +98,6 @@ int runWindowed(Game& game) {
     InputMapper input;
     input.start();
     GamePointer pointer(world, front);
-    long long frames = 0;
     uint64_t last = SDL_GetPerformanceCounter();
     double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     while (true) {
@@ -131,17 +121,11 @@ int runWindowed(Game& game) {
         }
         try {
             input.update(dt, world.input());
-            if (runner) {
-                runner->runFrame();
-                if (runner->failed()) {
-                    return fail(runner->failure(), 1);
-                }
-                if (host.quitRequested()) {
-                    break;
-                }
+            bool going = loop.step(dt);
+            if (!loop.failure().empty()) {
+                return fail(loop.failure(), 1);
             }
-            game.frame(dt);
-            if (game.quitRequested()) {
+            if (!going) {
                 break;
             }
             front.draw(world);
@@ -158,12 +142,7 @@ int runWindowed(Game& game) {
             return 0;
         }
         front.present();
-        ++frames;
-        bool limited = o.frames >= 0 || o.seconds >= 0;
-        if (o.limitReached(frames, world.time().unscaledTime)) {
-            break;
-        }
-        if (runner && runner->finished() && !limited && o.screenshot.empty()) {
+        if (loop.shown()) {
             break;
         }
     }
