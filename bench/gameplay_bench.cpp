@@ -17,6 +17,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
+#include "progress/keys.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ app::Game& game() {
             std::fprintf(stderr, "bench: %s\n", error.c_str());
             std::exit(2);
         }
-        platform::installPrefs(nullptr);
-        platform::analytics().clearFolder();
+        platform::analytics(made->world()).clearFolder();
         app::enableAutopilot(made->world());
         return made;
     }();
@@ -66,9 +66,10 @@ app::Game& game() {
 }
 
 void playLevel(int32_t level) {
-    platform::installPrefs(nullptr);
-    platform::prefs().setInt("Level", level);
-    platform::prefs().setString("PlayMode", "CarrierMode");
+    platform::World& world = game().world();
+    platform::setPrefs(world, nullptr);
+    platform::prefs(world).setInt(progress::kLevel, level);
+    platform::prefs(world).setString(progress::kPlayMode, progress::kCareerMode);
     std::string error;
     if (!game().startScene(error)) {
         std::fprintf(stderr, "bench: %s\n", error.c_str());

@@ -47,7 +47,7 @@ void Ads::onStart() {
 }
 
 void Ads::RemoveAds() {
-    platform::prefs().setInt(progress::kRemoveAds, 1);
+    platform::prefs(world()).setInt(progress::kRemoveAds, 1);
 }
 
 void Ads::showAdmobBannerOne() {

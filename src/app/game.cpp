@@ -53,6 +53,7 @@ Game::Game(Options options) : options_(std::move(options)) {
 }
 
 Game::~Game() {
+    platform::QualitySettings::onSwitch({});
     platform::log::setFile("");
 }
 
@@ -95,8 +96,8 @@ Game::FolderStatus Game::openDataFolder(std::string& error) {
         platform::log::warn("engine", "log file not written: " + why);
     }
     platform::setPersistentDataPath(dataFolder_->path().string());
-    platform::installPrefs(platform::Prefs::open(*dataFolder_));
-    platform::analytics().setFolder(*dataFolder_);
+    platform::setPrefs(world_, platform::Prefs::open(*dataFolder_));
+    platform::analytics(world_).setFolder(*dataFolder_);
     if (!options_.adsMode.empty()) {
         platform::setAdsMode(*platform::parseAdsMode(options_.adsMode));
     } else if (auto mode = platform::readAdsModeFile(*dataFolder_)) {
@@ -157,7 +158,7 @@ bool Game::loadAssets(std::string& error) {
     if (!levels.empty()) {
         platform::QualitySettings::setLevels(std::move(levels));
     }
-    rememberQualityLevel();
+    rememberQualityLevel(world_);
     world_.system<SceneLookSystem>();
     platform::scene::registerSceneFiles(world_, assetsDir_);
     return true;

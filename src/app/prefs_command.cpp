@@ -36,8 +36,7 @@ int stored(const platform::Prefs& p, bool ok) {
 }  // namespace
 
 int runPrefsCommand(Game& game, const std::vector<std::string>& args) {
-    (void)game;
-    platform::Prefs& p = platform::prefs();
+    platform::Prefs& p = platform::prefs(game.world());
     auto usage = [] {
         std::fputs("nitroyard: expected prefs list | get KEY | set KEY int N | set KEY string S\n", stderr);
         return 2;

@@ -5,12 +5,13 @@
 
 namespace app {
 
-void rememberQualityLevel() {
+void rememberQualityLevel(platform::World& world) {
     platform::QualitySettings::onSwitch({});
     platform::QualitySettings::setLevel(
-        platform::prefs().getInt(platform::QualitySettings::kStoredKey, kFirstQualityLevel));
-    platform::QualitySettings::onSwitch(
-        [](int32_t index) { platform::prefs().setInt(platform::QualitySettings::kStoredKey, index); });
+        platform::prefs(world).getInt(platform::QualitySettings::kStoredKey, kFirstQualityLevel));
+    platform::QualitySettings::onSwitch([&world](int32_t index) {
+        platform::prefs(world).setInt(platform::QualitySettings::kStoredKey, index);
+    });
 }
 
 }  // namespace app

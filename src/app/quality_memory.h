@@ -1,5 +1,9 @@
 #pragma once
 
+namespace platform {
+class World;
+}
+
 namespace app {
 
 // The level of a first launch: Medium.
@@ -7,6 +11,7 @@ inline constexpr int kFirstQualityLevel = 1;
 
 // Starts the run at the level the last run was switched to (Medium on a first launch; a stored
 // index outside the quality table is clamped to it) and stores every later switch.
-void rememberQualityLevel();
+// The world's store keeps it; the run ends the remembering (onSwitch({})) before the world goes.
+void rememberQualityLevel(platform::World& world);
 
 }  // namespace app

@@ -78,14 +78,14 @@ void GameScriptHost::release(platform::Key key) {
     game_.world().input().release(key);
 }
 void GameScriptHost::setInt(const std::string& key, int value) {
-    platform::prefs().setInt(key, value);
+    platform::prefs(game_.world()).setInt(key, value);
 }
 void GameScriptHost::setString(const std::string& key, const std::string& value) {
-    platform::prefs().setString(key, value);
+    platform::prefs(game_.world()).setString(key, value);
 }
 
 bool GameScriptHost::expectPref(const std::string& key, const std::string& value, std::string& failure) {
-    platform::Prefs& p = platform::prefs();
+    platform::Prefs& p = platform::prefs(game_.world());
     for (const auto& e : p.list()) {
         if (e.key != key) {
             continue;
@@ -156,7 +156,7 @@ bool GameScriptHost::logContains(const std::string& text) {
 }
 
 bool GameScriptHost::eventSent(const std::string& name) {
-    return platform::analytics().sent(name);
+    return platform::analytics(game_.world()).sent(name);
 }
 
 void GameScriptHost::dump() {

@@ -126,8 +126,8 @@ LevelRun play(Game& game, Autopilot& pilot, std::string name, bool career) {
 
 int runValidateLevels(Game& game) {
     // The player's data stays as it was: a store in memory, no analytics or log lines in the folder.
-    platform::installPrefs(nullptr);
-    platform::analytics().clearFolder();
+    platform::setPrefs(game.world(), nullptr);
+    platform::analytics(game.world()).clearFolder();
     platform::log::setFile("");
     platform::World& world = game.world();
     game.startKeptObjects();
@@ -143,14 +143,14 @@ int runValidateLevels(Game& game) {
 
     std::vector<LevelRun> runs;
     for (int32_t n = 1; n <= careerLevels; ++n) {
-        platform::installPrefs(nullptr);
-        platform::prefs().setInt(progress::kLevel, n);
-        platform::prefs().setString(progress::kPlayMode, progress::kCareerMode);
+        platform::setPrefs(world, nullptr);
+        platform::prefs(world).setInt(progress::kLevel, n);
+        platform::prefs(world).setString(progress::kPlayMode, progress::kCareerMode);
         runs.push_back(play(game, pilot, "Level " + std::to_string(n), true));
     }
-    platform::installPrefs(nullptr);
-    platform::prefs().setInt(progress::kLevel, 1);
-    platform::prefs().setString(progress::kPlayMode, "FreeMode");
+    platform::setPrefs(world, nullptr);
+    platform::prefs(world).setInt(progress::kLevel, 1);
+    platform::prefs(world).setString(progress::kPlayMode, "FreeMode");
     runs.push_back(play(game, pilot, "Free Mode", false));
 
     std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %s\n", "level", "outcome", "time used/limit",

@@ -33,7 +33,7 @@ void EconomyManager::ensureLoaded() {
     }
     loaded_ = true;
     instance = this;
-    platform::Prefs& store = platform::prefs();
+    platform::Prefs& store = platform::prefs(world());
     Earning = store.getInt(progress::kCash, 0);
     Gold = store.getInt(progress::kGold, 0);
     Points = store.getInt(progress::kPoints, 0);
@@ -45,7 +45,7 @@ void EconomyManager::ensureLoaded() {
 void EconomyManager::add(int32_t& field, const char* key, int32_t value) {
     ensureLoaded();
     field = saturatingAdd(field, value);
-    platform::prefs().setInt(key, field);
+    platform::prefs(world()).setInt(key, field);
 }
 
 void EconomyManager::subtract(int32_t& field, const char* key, int32_t value) {
@@ -57,7 +57,7 @@ void EconomyManager::subtract(int32_t& field, const char* key, int32_t value) {
     int32_t next = saturatingSub(field, value);
     if (next >= 0) {
         field = next;
-        platform::prefs().setInt(key, field);
+        platform::prefs(world()).setInt(key, field);
     }
 }
 
@@ -65,8 +65,8 @@ bool EconomyManager::changeEarningWith(int32_t next, std::string_view key, std::
     if (next < 0) {
         return false;
     }
-    if (!platform::prefs().setAll({{progress::kCash, next}, {key, std::move(text)}},
-                                  platform::Prefs::OnFailure::TakeBack)) {
+    if (!platform::prefs(world()).setAll({{progress::kCash, next}, {key, std::move(text)}},
+                                         platform::Prefs::OnFailure::TakeBack)) {
         return false;
     }
     Earning = next;

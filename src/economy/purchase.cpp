@@ -66,7 +66,7 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
     if (!economy->SpendEarningWith(price, progress::kPendingPurchase, encodePending(index, record))) {
         assignValues(record, before);
         platform::log::warn(kCategory, "purchase not made: the cash could not be stored (" +
-                                           platform::prefs().writeError() + ")");
+                                           platform::prefs(vehicle.world()).writeError() + ")");
         return Outcome::NotSaved;
     }
     if (saver->saveRecords()) {
@@ -88,7 +88,7 @@ Purchase::Outcome Purchase::make(VehicleData& vehicle, std::int32_t price,
 }
 
 bool Purchase::completePending(SaveLoadVehiclesData& saver) {
-    const std::string text = platform::prefs().getString(progress::kPendingPurchase, "");
+    const std::string text = platform::prefs(saver.world()).getString(progress::kPendingPurchase, "");
     if (text.empty()) {
         return false;
     }

@@ -122,7 +122,7 @@ bool SaveLoadVehiclesData::saveRecords() {
         return false;
     }
     platform::log::game("Data Saved");
-    platform::Prefs& store = platform::prefs();
+    platform::Prefs& store = platform::prefs(world());
     if (!store.getString(progress::kPendingPurchase, "").empty()) {
         // Should this write fail, the next start completes the same purchase again, which
         // changes nothing.

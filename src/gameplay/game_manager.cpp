@@ -87,7 +87,7 @@ std::string timeLabel(float seconds) {
 }
 
 void GameManager::onCreate() {
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     if (testMode) {
         prefs.setInt(progress::kLevel, 1);
         prefs.setInt(progress::kVehicle, 1);
@@ -134,8 +134,8 @@ void GameManager::SetLevelValues(LevelManager* level) {
 }
 
 void GameManager::onStart() {
-    platform::analytics().customEvent("Level " + std::to_string(levelNo) + " start with car " +
-                                      std::to_string(vehicleNo));
+    platform::analytics(world()).customEvent("Level " + std::to_string(levelNo) + " start with car " +
+                                             std::to_string(vehicleNo));
 }
 
 void GameManager::onFrame() {
@@ -235,7 +235,7 @@ void GameManager::Home() {
 
 void GameManager::Next() {
     world().time().timeScale = 1;
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     // A free run unlocks nothing: only a career level opens the next one.
     bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
     if (career && prefs.getInt(progress::kLevel, 0) < 20 &&

@@ -83,9 +83,9 @@ void CarStats::onLateFrame() {
 
 void TestMode::onCreate() {
     if (testMode) {
-        platform::prefs().setInt(progress::kLevel, 1);
-        platform::prefs().setString(progress::kControls, "Steering");
-        platform::prefs().setString(progress::kQualityLevel, "Medium");
+        platform::prefs(world()).setInt(progress::kLevel, 1);
+        platform::prefs(world()).setString(progress::kControls, "Steering");
+        platform::prefs(world()).setString(progress::kQualityLevel, "Medium");
     }
 }
 

@@ -17,7 +17,7 @@ platform::Reflect<SetBikeTextures> SetBikeTextures::reflect() {
 }
 
 void SetBikeTextures::onStart() {
-    index = platform::math::saturatingSub(platform::prefs().getInt(progress::kVehicle, 0), 1);
+    index = platform::math::saturatingSub(platform::prefs(world()).getInt(progress::kVehicle, 0), 1);
     if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) {
         return;
     }

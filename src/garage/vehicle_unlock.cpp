@@ -39,7 +39,7 @@ void VehicleUnlock::UnlockVehicle(economy::VehicleData* vehicleData) {
     if (!vehicleData || !vehicleData->info || !vehicleData->info->VehicleLocked) {
         return;
     }
-    if (vehicleData->info->Price > platform::prefs().getInt(progress::kCash, 0)) {
+    if (vehicleData->info->Price > platform::prefs(world()).getInt(progress::kCash, 0)) {
         setShown(InsufficentCashDialogue, true);
         return;
     }

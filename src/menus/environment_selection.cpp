@@ -14,7 +14,7 @@ constexpr const char* kEnvironments[] = {"Desert", "City", "Rural", "Forest"};
 }  // namespace
 
 void EnvironmentSelection::onEnable() {
-    environment = platform::prefs().getString(progress::kEnvironmentMode, "Desert");
+    environment = platform::prefs(world()).getString(progress::kEnvironmentMode, "Desert");
     UpdateUI();
     platform::log::game("Set UI");
 }
@@ -26,7 +26,7 @@ void EnvironmentSelection::UpdateUI() {
 void EnvironmentSelection::SelectEnvironment() {
     int first = firstOn({desertToggle, cityToggle, villageToggle, forestToggle});
     if (first >= 0) {
-        platform::prefs().setString(progress::kEnvironmentMode, kEnvironments[first]);
+        platform::prefs(world()).setString(progress::kEnvironmentMode, kEnvironments[first]);
     }
 }
 

@@ -29,7 +29,7 @@ void HelpDialogue::ShowDialogue() {
 }
 
 std::string HelpDialogue::text() const {
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     const bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
     const std::string controls = prefs.getString(progress::kControls, "Steering");
     const std::string& scheme = controls == "Tilt"      ? tiltText

@@ -16,9 +16,9 @@ int32_t usableUnlockedCount(int32_t stored, size_t entries) {
 }
 
 void LevelSelection::onStart() {
-    platform::analytics().customEvent("Level Selection");
+    platform::analytics(world()).customEvent("Level Selection");
     SelectedLevel = 1;
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     if (prefs.getInt(progress::kUnlockedLevels, 1) == 1) {
         prefs.setInt(progress::kUnlockedLevels, 1);
     }
@@ -64,7 +64,7 @@ void LevelSelection::SelectLevel(Level* mlevel) {
     mlevel->Select();
     SelectedLevel = mlevel->levelNo;
     if (SelectedLevel <= UnlockedLevels) {
-        platform::prefs().setInt(progress::kLevel, SelectedLevel);
+        platform::prefs(world()).setInt(progress::kLevel, SelectedLevel);
     }
 }
 
@@ -72,7 +72,7 @@ void LevelSelection::Next() {
     if (SelectedLevel > UnlockedLevels) {
         return;
     }
-    platform::prefs().setInt(progress::kLevel, SelectedLevel);
+    platform::prefs(world()).setInt(progress::kLevel, SelectedLevel);
     if (selectionManager) {
         selectionManager->ShowGamePlay();
     }

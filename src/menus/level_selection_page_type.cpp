@@ -15,7 +15,7 @@ namespace menus {
 void LevelSelectionPageType::onStart() {
     totalLevels = countLevels(Pages);
     populateArrayWithPages(Levels, Pages);
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     if (prefs.getInt(progress::kUnlockedLevels, 0) == 0) {
         prefs.setInt(progress::kUnlockedLevels, 1);
     }
@@ -80,7 +80,7 @@ void LevelSelectionPageType::LevelButtonClicked(platform::Object* mObj) {
         setShown(LevelLockDiaogue, true);
         return;
     }
-    platform::prefs().setInt(progress::kLevel, level->levelNo);
+    platform::prefs(world()).setInt(progress::kLevel, level->levelNo);
     Next();
 }
 

@@ -11,7 +11,7 @@
 namespace menus {
 
 void ModeSelection::onEnable() {
-    modeIndex = platform::prefs().getInt(progress::kSelectedModeIndex, 1);
+    modeIndex = platform::prefs(world()).getInt(progress::kSelectedModeIndex, 1);
     UpdateUI();
 }
 
@@ -28,7 +28,7 @@ void ModeSelection::UpdateUI() {
                   {speedBombScore, "bestScoreBomb"}};
     for (const Score& s : scores) {
         if (s.label) {
-            s.label->text = std::to_string(platform::prefs().getInt(s.key, 0));
+            s.label->text = std::to_string(platform::prefs(world()).getInt(s.key, 0));
         }
     }
 }
@@ -36,7 +36,7 @@ void ModeSelection::UpdateUI() {
 void ModeSelection::SelectMode() {
     int first = firstOn({oneWayToggle, twoWayToggle, timeAttackToggle, speedBombToggle});
     if (first >= 0) {
-        platform::prefs().setInt(progress::kSelectedModeIndex, first + 1);
+        platform::prefs(world()).setInt(progress::kSelectedModeIndex, first + 1);
     }
 }
 

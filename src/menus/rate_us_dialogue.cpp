@@ -8,7 +8,7 @@
 namespace menus {
 
 void RateUsDialogue::onStart() {
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     if (prefs.getInt(progress::kLevel, 0) >= 4 && prefs.getInt(progress::kRateUs, 0) == 0) {
         ShowRateUsDialogue();
     }
@@ -23,7 +23,7 @@ void RateUsDialogue::HideRateUsDialogue() {
 
 void RateUsDialogue::RateUS() {
     platform::openLink(storePageLink);
-    platform::prefs().setInt(progress::kRateUs, 1);
+    platform::prefs(world()).setInt(progress::kRateUs, 1);
 }
 
 void RateUsDialogue::NotNow() {

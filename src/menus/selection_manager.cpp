@@ -18,7 +18,7 @@ void SelectionManager::onStart() {
         ads::Ads::instance->showAdmobBannerOne();
         ads::Ads::instance->showAdmobInterstitial();
     }
-    if (platform::prefs().getString(progress::kState, "") == "LevelSelection") {
+    if (platform::prefs(world()).getString(progress::kState, "") == "LevelSelection") {
         show(levelSelection);
     } else {
         ShowMainMenu();
@@ -58,7 +58,7 @@ void SelectionManager::ShowEnvironmentSelection() {
 }
 
 void SelectionManager::ShowLevelSelection() {
-    if (platform::prefs().getString(progress::kPlayMode, kCareerMode) == kFreeMode) {
+    if (platform::prefs(world()).getString(progress::kPlayMode, kCareerMode) == kFreeMode) {
         ShowGamePlay();
         return;
     }
@@ -77,10 +77,10 @@ void SelectionManager::ShowGamePlay() {
 }
 
 void SelectionManager::SelectCareerMode() {
-    platform::prefs().setString(progress::kPlayMode, kCareerMode);
+    platform::prefs(world()).setString(progress::kPlayMode, kCareerMode);
 }
 void SelectionManager::SelectFreeMode() {
-    platform::prefs().setString(progress::kPlayMode, kFreeMode);
+    platform::prefs(world()).setString(progress::kPlayMode, kFreeMode);
 }
 
 platform::Reflect<SelectionManager> SelectionManager::reflect() {

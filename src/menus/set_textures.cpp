@@ -8,7 +8,7 @@
 namespace menus {
 
 void SetTextures::onStart() {
-    std::string mode = platform::prefs().getString(progress::kMode, "Day");
+    std::string mode = platform::prefs(world()).getString(progress::kMode, "Day");
     if (mode == "Day") {
         SetDayMode();
     } else if (mode == "Night") {

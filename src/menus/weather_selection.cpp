@@ -13,7 +13,7 @@ constexpr const char* kWeathers[] = {"Day", "Night", "Rain"};
 }  // namespace
 
 void WeatherSelection::onEnable() {
-    weather = platform::prefs().getString(progress::kWeatherMode, "Day");
+    weather = platform::prefs(world()).getString(progress::kWeatherMode, "Day");
     UpdateUI();
 }
 
@@ -26,9 +26,9 @@ void WeatherSelection::SelectWeather() {
     if (first < 0) {
         return;
     }
-    platform::prefs().setString(progress::kWeatherMode, kWeathers[first]);
+    platform::prefs(world()).setString(progress::kWeatherMode, kWeathers[first]);
     // The gameplay scene's look: the night sky and lights for a night drive, the day's for the rest.
-    platform::prefs().setString(progress::kMode, first == 1 ? "Night" : "Day");
+    platform::prefs(world()).setString(progress::kMode, first == 1 ? "Night" : "Day");
 }
 
 platform::Reflect<WeatherSelection> WeatherSelection::reflect() {

@@ -15,7 +15,8 @@ void SignalArea::onTriggerEnter(platform::Collider& other) {
     if (!other.object().compareTag("Car") || !signalTicketDialogue) {
         return;
     }
-    signalTicketDialogue->ShowMessage(signalTicket(platform::prefs().getString(progress::kName, "Player")));
+    signalTicketDialogue->ShowMessage(
+        signalTicket(platform::prefs(world()).getString(progress::kName, "Player")));
 }
 
 platform::Reflect<SignalArea> SignalArea::reflect() {

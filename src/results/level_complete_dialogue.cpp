@@ -23,9 +23,9 @@ using platform::math::saturatingSub;
 using platform::math::truncToInt;
 
 // "Level 3 Complete": the number of the level played and the outcome.
-void sendEndEvent(const char* outcome) {
-    platform::analytics().customEvent("Level " + std::to_string(gameplay::GameManager::Instance()->levelNo) +
-                                      " " + outcome);
+void sendEndEvent(platform::World& world, const char* outcome) {
+    platform::analytics(world).customEvent(
+        "Level " + std::to_string(gameplay::GameManager::Instance()->levelNo) + " " + outcome);
 }
 
 void setShown(const platform::Ref<platform::Object>& o, bool shown) {
@@ -87,7 +87,7 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     switch (levelManager->levelStatus) {
         case LevelManager::Complete: {
             levelTitleString = "Level Complete";
-            sendEndEvent("Complete");
+            sendEndEvent(world(), "Complete");
             show(levelCompleteObjects);
             // After the last career level there is no next one to go on to.
             const bool last = gameplay::GameManager::Instance()->lastCareerLevel();
@@ -97,7 +97,7 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
         }
         case LevelManager::Fail: {
             levelTitleString = "Level Failed";
-            sendEndEvent("Failed");
+            sendEndEvent(world(), "Failed");
             show(levelFailObjects);
             const std::string& reason = gameplay::GameManager::Instance()->failReason;
             if (failReasonText && !reason.empty()) {
@@ -107,7 +107,7 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
         }
         case LevelManager::TimeUp:
             levelTitleString = "Time Up";
-            sendEndEvent("TimeUp");
+            sendEndEvent(world(), "TimeUp");
             show(levelFailObjects);
             break;
         default:
@@ -174,7 +174,7 @@ void LevelComplete::ShowLevelComplete(LevelManager* levelManager) {
                 TitleText->color = kRed;
             }
             levelTitleString = "Time Up";
-            sendEndEvent("TimeUp");
+            sendEndEvent(world(), "TimeUp");
             play(levelFailedSound);
             break;
         case LevelManager::Fail:
@@ -182,7 +182,7 @@ void LevelComplete::ShowLevelComplete(LevelManager* levelManager) {
                 TitleText->color = kRed;
             }
             levelTitleString = "Level Fail ";
-            sendEndEvent("Failed");
+            sendEndEvent(world(), "Failed");
             play(levelFailedSound);
             break;
         case LevelManager::Complete:
@@ -190,7 +190,7 @@ void LevelComplete::ShowLevelComplete(LevelManager* levelManager) {
                 TitleText->color = kGreen;
             }
             levelTitleString = "Level Clear ";
-            sendEndEvent("Complete");
+            sendEndEvent(world(), "Complete");
             play(levelCompleteSound);
             break;
         default:

@@ -26,9 +26,9 @@ void SetControls::onStart() {
         input = gameManager->vehicle->getComponent<platform::vehicle::VehicleInput>();
     }
     if (input) {
-        TiltSettings::applyTo(*input);
+        TiltSettings::applyTo(platform::prefs(world()), *input);
     }
-    std::string scheme = platform::prefs().getString(progress::kControls, "");
+    std::string scheme = platform::prefs(world()).getString(progress::kControls, "");
     bool steering = scheme == "Steering";
     bool tilt = scheme == "Tilt";
     bool buttons = scheme == "Buttons";

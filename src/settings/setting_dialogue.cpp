@@ -29,20 +29,20 @@ void turnOn(const platform::Ref<platform::Toggle>& t) {
 }
 
 // The scheme's name and number are one choice: stored together, so a kill cannot leave them apart.
-void storeControls(const char* name, std::int32_t type) {
-    platform::prefs().setAll({{progress::kControls, std::string(name)}, {progress::kControllerType, type}});
+void storeControls(platform::Prefs& store, const char* name, std::int32_t type) {
+    store.setAll({{progress::kControls, std::string(name)}, {progress::kControllerType, type}});
 }
 
 // The switch and the engine's level likewise; the switch to the level then finds it stored.
-void storeQuality(const char* key, platform::Prefs::Value value, std::int32_t level) {
-    platform::prefs().setAll({{key, std::move(value)}, {platform::QualitySettings::kStoredKey, level}});
+void storeQuality(platform::Prefs& store, const char* key, platform::Prefs::Value value, std::int32_t level) {
+    store.setAll({{key, std::move(value)}, {platform::QualitySettings::kStoredKey, level}});
     platform::QualitySettings::setLevel(level);
 }
 
 }  // namespace
 
 void SettingDialogue::onStart() {
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     if (showOnFirstRun && prefs.getString(progress::kControls, "").empty() &&
         prefs.getInt(progress::kShowSettingDialogue, 0) == 0) {
         ShowDialogue();
@@ -72,7 +72,7 @@ void SettingDialogue::ShowDialogue() {
 }
 
 void SettingDialogue::UpdateUI() {
-    platform::Prefs& prefs = platform::prefs();
+    platform::Prefs& prefs = platform::prefs(world());
     std::string controls = prefs.getString(progress::kControls, "Steering");
     if (controls == "Steering") {
         turnOn(Steering);
@@ -92,7 +92,7 @@ void SettingDialogue::UpdateUI() {
     if (soundButton) {
         prefs.getInt(progress::kSound, 0) == 1 ? soundButton->SetOnState() : soundButton->SetOffState();
     }
-    int32_t percent = TiltSettings::storedSensitivity();
+    int32_t percent = TiltSettings::storedSensitivity(platform::prefs(world()));
     if (sensitivitySlider) {
         sensitivitySlider->setValueWithoutNotify(static_cast<float>(percent));
     }
@@ -117,19 +117,19 @@ void SettingDialogue::SetControls() {
     } else if (on(Steering)) {
         SelectSteering();
     }
-    platform::prefs().setInt(progress::kShowSettingDialogue, 1);
+    platform::prefs(world()).setInt(progress::kShowSettingDialogue, 1);
 }
 
 void SettingDialogue::SelectTilt() {
-    storeControls("Tilt", 1);
+    storeControls(platform::prefs(world()), "Tilt", 1);
 }
 
 void SettingDialogue::SelectButtons() {
-    storeControls("Buttons", 0);
+    storeControls(platform::prefs(world()), "Buttons", 0);
 }
 
 void SettingDialogue::SelectSteering() {
-    storeControls("Steering", 2);
+    storeControls(platform::prefs(world()), "Steering", 2);
 }
 
 void SettingDialogue::SetQualityLevel() {
@@ -143,27 +143,27 @@ void SettingDialogue::SetQualityLevel() {
 }
 
 void SettingDialogue::SelectLowQuality() {
-    storeQuality("QualityLevel", std::string("Low"), 0);
+    storeQuality(platform::prefs(world()), "QualityLevel", std::string("Low"), 0);
 }
 
 void SettingDialogue::SelectMediumQuality() {
-    storeQuality("QualityLevel", std::string("Medium"), 1);
+    storeQuality(platform::prefs(world()), "QualityLevel", std::string("Medium"), 1);
 }
 
 void SettingDialogue::SelectHighQuality() {
-    storeQuality("QualityLevel", std::string("High"), 2);
+    storeQuality(platform::prefs(world()), "QualityLevel", std::string("High"), 2);
 }
 
 void SettingDialogue::QualityOn() {
-    storeQuality("Quality", 1, 2);
+    storeQuality(platform::prefs(world()), "Quality", 1, 2);
 }
 
 void SettingDialogue::QualityOff() {
-    storeQuality("Quality", 0, 3);
+    storeQuality(platform::prefs(world()), "Quality", 0, 3);
 }
 
 void SettingDialogue::SoundOnOff() {
-    if (platform::prefs().getInt(progress::kSound, 0) == 1) {
+    if (platform::prefs(world()).getInt(progress::kSound, 0) == 1) {
         SoundOff();
     } else {
         SoundOn();
@@ -171,7 +171,7 @@ void SettingDialogue::SoundOnOff() {
 }
 
 void SettingDialogue::SoundOn() {
-    platform::prefs().setInt(progress::kSound, 1);
+    platform::prefs(world()).setInt(progress::kSound, 1);
     if (soundButton) {
         soundButton->SetOnState();
     }
@@ -181,7 +181,7 @@ void SettingDialogue::SoundOn() {
 }
 
 void SettingDialogue::SoundOff() {
-    platform::prefs().setInt(progress::kSound, 0);
+    platform::prefs(world()).setInt(progress::kSound, 0);
     if (soundButton) {
         soundButton->SetOffState();
     }
@@ -191,7 +191,7 @@ void SettingDialogue::SoundOff() {
 }
 
 void SettingDialogue::CalibrateTilt() {
-    bool done = TiltSettings::storeLevel(world().input().acceleration());
+    bool done = TiltSettings::storeLevel(platform::prefs(world()), world().input().acceleration());
     if (done) {
         TiltSettings::applyToVehicles(world());
     }
@@ -203,9 +203,9 @@ void SettingDialogue::CalibrateTilt() {
 void SettingDialogue::SetSensitivity(float percent) {
     int32_t whole =
         std::isfinite(percent) ? platform::math::roundToInt(percent) : TiltSettings::kDefaultSensitivity;
-    TiltSettings::storeSensitivity(whole);
+    TiltSettings::storeSensitivity(platform::prefs(world()), whole);
     TiltSettings::applyToVehicles(world());
-    showSensitivity(TiltSettings::storedSensitivity());
+    showSensitivity(TiltSettings::storedSensitivity(platform::prefs(world())));
 }
 
 void SettingDialogue::showSensitivity(int32_t percent) {

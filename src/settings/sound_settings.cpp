@@ -16,13 +16,13 @@ void SoundSettings::onStart() {
 
 void SoundSettings::SetMusic() {
     if (backgrondSound) {
-        backgrondSound->setEnabled(platform::prefs().getInt(progress::kMusic, 0) != 0);
+        backgrondSound->setEnabled(platform::prefs(world()).getInt(progress::kMusic, 0) != 0);
     }
 }
 
 void SoundSettings::SetSound() {
     if (audioListener) {
-        audioListener->setEnabled(platform::prefs().getInt(progress::kSound, 0) != 0);
+        audioListener->setEnabled(platform::prefs(world()).getInt(progress::kSound, 0) != 0);
     }
 }
 

@@ -12,7 +12,7 @@ void Sounds::onStart() {
 }
 
 void Sounds::SetAudioListener() {
-    bool on = platform::prefs().getInt(progress::kSound, 0) == 1;
+    bool on = platform::prefs(world()).getInt(progress::kSound, 0) == 1;
     if (audioListener) {
         audioListener->setEnabled(on);
     }

@@ -29,8 +29,8 @@ std::string number(float v) {
 
 }  // namespace
 
-platform::Vec3 TiltSettings::storedLevel() {
-    std::string text = platform::prefs().getString(progress::kTiltLevel, "");
+platform::Vec3 TiltSettings::storedLevel(platform::Prefs& store) {
+    std::string text = store.getString(progress::kTiltLevel, "");
     float parts[3] = {0, 0, 0};
     const char* at = text.data();
     const char* end = text.data() + text.size();
@@ -48,34 +48,33 @@ platform::Vec3 TiltSettings::storedLevel() {
     return at == end && usable(level) ? level : kFaceUp;
 }
 
-bool TiltSettings::storeLevel(platform::Vec3 reading) {
+bool TiltSettings::storeLevel(platform::Prefs& store, platform::Vec3 reading) {
     if (!usable(reading)) {
         platform::log::warn("settings", "tilt not calibrated: the device's reading is not usable");
         return false;
     }
-    platform::prefs().setString(progress::kTiltLevel,
-                                number(reading.x) + " " + number(reading.y) + " " + number(reading.z));
+    store.setString(progress::kTiltLevel,
+                    number(reading.x) + " " + number(reading.y) + " " + number(reading.z));
     return true;
 }
 
-int32_t TiltSettings::storedSensitivity() {
-    return std::clamp(platform::prefs().getInt(progress::kTiltSensitivity, kDefaultSensitivity),
-                      kMinSensitivity, kMaxSensitivity);
+int32_t TiltSettings::storedSensitivity(platform::Prefs& store) {
+    return std::clamp(store.getInt(progress::kTiltSensitivity, kDefaultSensitivity), kMinSensitivity,
+                      kMaxSensitivity);
 }
 
-void TiltSettings::storeSensitivity(int32_t percent) {
-    platform::prefs().setInt(progress::kTiltSensitivity,
-                             std::clamp(percent, kMinSensitivity, kMaxSensitivity));
+void TiltSettings::storeSensitivity(platform::Prefs& store, int32_t percent) {
+    store.setInt(progress::kTiltSensitivity, std::clamp(percent, kMinSensitivity, kMaxSensitivity));
 }
 
-void TiltSettings::applyTo(platform::vehicle::VehicleInput& input) {
-    input.tiltLevel = storedLevel();
-    input.tiltSensitivity = static_cast<float>(storedSensitivity()) / 100.0f;
+void TiltSettings::applyTo(platform::Prefs& store, platform::vehicle::VehicleInput& input) {
+    input.tiltLevel = storedLevel(store);
+    input.tiltSensitivity = static_cast<float>(storedSensitivity(store)) / 100.0f;
 }
 
 void TiltSettings::applyToVehicles(platform::World& world) {
     for (auto* input : world.findAll<platform::vehicle::VehicleInput>()) {
-        applyTo(*input);
+        applyTo(platform::prefs(world), *input);
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(Admob, TheRewardedVideoLoadsAgainAfterEachShow) {
     platform::finishAd();
     stepFor(0.1f);
     EXPECT_TRUE(logged("HandleRewardedAdRewarded event received for 10 coins"));
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 0);
+    EXPECT_EQ(platform::prefs(world).getInt("Cash", 0), 0);
     gameLog.clear();
     facade->showAdmobRewardedVideo();
     EXPECT_EQ(gameLog, std::vector<std::string>{"Rewarded ad is not ready yet"}) << "still loading";
@@ -241,7 +241,7 @@ TEST_F(Admob, RemoveAdsOnlyStoresTheWish) {
     ads::Ads* facade = makeFacade();
     world.step(kFrame);
     facade->RemoveAds();
-    EXPECT_EQ(platform::prefs().getInt("RemoveAds", 0), 1);
+    EXPECT_EQ(platform::prefs(world).getInt("RemoveAds", 0), 1);
     facade->showAdmobBannerOne();
     stepFor(1);
     EXPECT_EQ(runtime().visibleBanners().size(), 1u);

@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         ads::registerAdsTypes();
         economy::registerEconomyTypes();
-        platform::installPrefs(nullptr);
         platform::setAdsMode(platform::AdsMode::Fill);
         platform::log::setStderr(false);
         sink_ = platform::log::addSink([this](const platform::log::Line& line) {

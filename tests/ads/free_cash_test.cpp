@@ -70,9 +70,8 @@ TEST_F(FreeCash, AFinishedVideoPaysOnceASkippedOrFailedOneNothing) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        platform::World run;
-        platform::installPrefs(nullptr);
-        platform::prefs().setInt("Cash", 1000);
+        platform::World run;  // the scene of the button, with a store of its own
+        platform::prefs(run).setInt("Cash", 1000);
         gameLog.clear();
         makeFacade();
         platform::Object* o = run.createObject("FreeCash");
@@ -95,7 +94,7 @@ TEST_F(FreeCash, AFinishedVideoPaysOnceASkippedOrFailedOneNothing) {
         for (const char* line : {"Video Failed", "Video Skipped", "Video Finished"}) {
             EXPECT_EQ(count(line), line == std::string(k.line) ? 1 : 0) << line;
         }
-        EXPECT_EQ(platform::prefs().getInt("Cash", 0), k.cash);
+        EXPECT_EQ(platform::prefs(run).getInt("Cash", 0), k.cash);
         if (auto* m = economy::EconomyManager::instance.get()) {
             EXPECT_EQ(m->Earning, k.cash);
         }
@@ -105,7 +104,7 @@ TEST_F(FreeCash, AFinishedVideoPaysOnceASkippedOrFailedOneNothing) {
 
 TEST_F(FreeCash, AVideoWatchedWhileItsSceneWentAwayStillPays) {
     world.registerScene("Game Play", [](platform::World&, std::string&) { return true; });
-    platform::prefs().setInt("Cash", 20);
+    platform::prefs(world).setInt("Cash", 20);
     makeFacade();
     makeButton<ads::FreeCashOrvex>(500);
     stepFor(1);
@@ -113,7 +112,7 @@ TEST_F(FreeCash, AVideoWatchedWhileItsSceneWentAwayStillPays) {
     ASSERT_TRUE(world.loadSceneNow("Game Play"));
     platform::finishAd();
     world.step(kFrame);
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 520);
+    EXPECT_EQ(platform::prefs(world).getInt("Cash", 0), 520);
 }
 
 TEST_F(FreeCash, TheCoolDownCycleRunsOnGameTimeWhetherOrNotTheButtonIsHidden) {
@@ -161,7 +160,7 @@ TEST_F(FreeCash, TheFirstNetworksButtonPaysItsAmountOncePerFinishedVideo) {
     ASSERT_NE(runtime().adOnScreen(), nullptr) << "the first network's rewarded video plays";
     platform::finishAd();
     stepFor(0.1f);
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 250);
+    EXPECT_EQ(platform::prefs(world).getInt("Cash", 0), 250);
     EXPECT_TRUE(hidden()) << "the next video is still loading";
     stepFor(1);
     EXPECT_TRUE(shown());
@@ -170,12 +169,12 @@ TEST_F(FreeCash, TheFirstNetworksButtonPaysItsAmountOncePerFinishedVideo) {
     ASSERT_NE(runtime().adOnScreen(), nullptr);
     platform::skipAd();
     stepFor(1);
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 250) << "a skipped video pays nothing";
+    EXPECT_EQ(platform::prefs(world).getInt("Cash", 0), 250) << "a skipped video pays nothing";
     EXPECT_TRUE(shown());
     button->Press();
     platform::finishAd();
     stepFor(0.1f);
-    EXPECT_EQ(platform::prefs().getInt("Cash", 0), 500) << "paid once per video";
+    EXPECT_EQ(platform::prefs(world).getInt("Cash", 0), 500) << "paid once per video";
 }
 
 TEST_F(FreeCash, TheFirstNetworksButtonWithoutAFacadeOnlyLogs) {

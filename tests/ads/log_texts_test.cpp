@@ -132,7 +132,6 @@ TEST_F(LogTexts, EachFixedTextIsWrittenExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::World run;
-        platform::installPrefs(nullptr);
         platform::setAdsMode(AdsMode::Fill);
         gameLog.clear();
         facade = nullptr;

@@ -60,7 +60,6 @@ TEST(AutopilotMath, PedalsHoldTheSpeedWithoutReversing) {
 // A real vehicle on a floor, a level whose driving line turns right after 60 m, and the
 // autopilot on the on-screen controls.
 TEST(Autopilot, DrivesTheVehicleAlongTheLevelsLineThroughTheControls) {
-    installPrefs(nullptr);
     test::VehicleTestContext ctx;
     ctx.createFloor(0, 600);
     Object* car = ctx.spawn({0, 0.2f, 0});
@@ -102,7 +101,6 @@ TEST(Autopilot, DrivesTheVehicleAlongTheLevelsLineThroughTheControls) {
     ctx.world.step(test::VehicleTestContext::kFrame);
     EXPECT_FALSE(ctx.pad->throttleHeld || ctx.pad->brakeHeld) << "a paused game gets no input";
     gm->Resume();
-    installPrefs(nullptr);
 }
 
 }  // namespace

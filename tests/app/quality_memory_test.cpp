@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/world.h"
 #include "platform/render/quality_settings.h"
 #include "platform/store/prefs.h"
 
@@ -25,21 +26,21 @@ TEST(QualityMemory, ARunStartsAtTheStoredLevelAndStoresEverySwitch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::QualitySettings::setLevel(2);  // where the last run left the engine
-        platform::installPrefs(nullptr);
+        platform::World world;
         if (c.stored) {
-            platform::prefs().setInt(platform::QualitySettings::kStoredKey, c.value);
+            platform::prefs(world).setInt(platform::QualitySettings::kStoredKey, c.value);
         }
-        app::rememberQualityLevel();
+        app::rememberQualityLevel(world);
         EXPECT_EQ(platform::QualitySettings::level(), c.startsAt);
-        EXPECT_EQ(platform::prefs().has(platform::QualitySettings::kStoredKey), c.stored)
+        EXPECT_EQ(platform::prefs(world).has(platform::QualitySettings::kStoredKey), c.stored)
             << "starting stores nothing";
         platform::QualitySettings::setLevel(c.startsAt == 0 ? 2 : 0);
-        EXPECT_EQ(platform::prefs().getInt(platform::QualitySettings::kStoredKey, -1),
+        EXPECT_EQ(platform::prefs(world).getInt(platform::QualitySettings::kStoredKey, -1),
                   c.startsAt == 0 ? 2 : 0);
-        EXPECT_FALSE(platform::prefs().has("QualityLevel")) << "the game's own choice is a key of its own";
+        EXPECT_FALSE(platform::prefs(world).has("QualityLevel"))
+            << "the game's own choice is a key of its own";
+        platform::QualitySettings::onSwitch({});
     }
-    platform::QualitySettings::onSwitch({});
-    platform::installPrefs(nullptr);
 }
 
 }  // namespace

@@ -19,11 +19,10 @@ class Economy : public ::testing::Test {
 protected:
     void SetUp() override {
         economy::registerEconomyTypes();
-        platform::installPrefs(nullptr);
         EconomyManager::instance.reset();
     }
 
-    platform::Prefs& store() { return platform::prefs(); }
+    platform::Prefs& store() { return platform::prefs(world); }
 
     // Registers a scene holding `count` managers on objects "m0", "m1", ...
     void sceneWithManagers(const std::string& name, int count) {
@@ -83,7 +82,7 @@ const Currency kCurrencies[] = {
 TEST_F(Economy, SubtractingBelowZeroChangesAndWritesNothing) {
     for (const Currency& c : kCurrencies) {
         SCOPED_TRACE(c.key);
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         EconomyManager::instance.reset();
         store().setInt(c.key, 299);
         EconomyManager* m = world.createObjectWith<EconomyManager>(std::string("m") + c.key);
@@ -117,7 +116,7 @@ TEST_F(Economy, AddsSaturateAtThe32BitLimits) {
         for (const Case& k : cases) {
             SCOPED_TRACE(std::string(c.key) + " " + std::to_string(k.start) + " + " +
                          std::to_string(k.value));
-            platform::installPrefs(nullptr);
+            platform::setPrefs(world, nullptr);
             EconomyManager::instance.reset();
             store().setInt(c.key, k.start);
             EconomyManager* m = EconomyManager::Instance();

@@ -16,7 +16,7 @@ namespace {
 class Celebration : public GameplayScene {
 protected:
     void start(const char* mode) {
-        prefs().setString("PlayMode", mode);
+        prefs(world).setString("PlayMode", mode);
         load();
         Object* root = world.createObject("Finish Celebration");
         celebration = root->addComponent<FinishCelebration>();

@@ -39,7 +39,7 @@ TEST_F(GameManagerScene, NothingStoredStartsLevelOneWithVehicleOneInCareerMode) 
     EXPECT_EQ(gm->health, 100);
     EXPECT_FLOAT_EQ(gm->vehicle->position().x, 5) << "the vehicle stands on the spawn point";
     step();
-    EXPECT_TRUE(analytics().sent("Level 1 start with car 1"));
+    EXPECT_TRUE(analytics(world).sent("Level 1 start with car 1"));
 }
 
 TEST_F(GameManagerScene, StoredChoicesPickLevelVehicleAndMode) {
@@ -50,9 +50,9 @@ TEST_F(GameManagerScene, StoredChoicesPickLevelVehicleAndMode) {
         {"CarrierMode", "Level2"}, {"FreeMode", "FreeMode"}, {"", "FreeMode"}, {"carriermode", "FreeMode"}};
     for (auto c : cases) {
         SCOPED_TRACE(c.mode);
-        prefs().setInt("Level", 2);
-        prefs().setInt("Vehicle", 2);
-        prefs().setString("PlayMode", c.mode);
+        prefs(world).setInt("Level", 2);
+        prefs(world).setInt("Vehicle", 2);
+        prefs(world).setString("PlayMode", c.mode);
         load();
         EXPECT_EQ(gm->levelManager->object().name(), c.level);
         EXPECT_EQ(gm->vehicle->name(), "Vehicle2");
@@ -61,27 +61,27 @@ TEST_F(GameManagerScene, StoredChoicesPickLevelVehicleAndMode) {
 }
 
 TEST_F(GameManagerScene, TestModeStoresLevelOneVehicleOneAndCareer) {
-    prefs().setInt("Level", 2);
-    prefs().setString("PlayMode", "FreeMode");
+    prefs(world).setInt("Level", 2);
+    prefs(world).setString("PlayMode", "FreeMode");
     load([](GameManager& g) { g.testMode = true; });
-    EXPECT_EQ(prefs().getInt("Level"), 1);
-    EXPECT_EQ(prefs().getInt("Vehicle"), 1);
-    EXPECT_EQ(prefs().getString("PlayMode"), "CarrierMode");
+    EXPECT_EQ(prefs(world).getInt("Level"), 1);
+    EXPECT_EQ(prefs(world).getInt("Vehicle"), 1);
+    EXPECT_EQ(prefs(world).getString("PlayMode"), "CarrierMode");
     EXPECT_EQ(gm->levelManager->object().name(), "Level1");
 }
 
 TEST_F(GameManagerScene, StoredNumbersOutsideTheListsPlayTheNearestWithoutWriting) {
-    prefs().setInt("Level", 21);
-    prefs().setInt("Vehicle", 0);
+    prefs(world).setInt("Level", 21);
+    prefs(world).setInt("Vehicle", 0);
     load();
     EXPECT_EQ(gm->levelManager->object().name(), "Level2");
     EXPECT_EQ(gm->vehicle->name(), "Vehicle1");
-    EXPECT_EQ(prefs().getInt("Level"), 21) << "the stored value stays as it was";
-    EXPECT_EQ(prefs().getInt("Vehicle"), 0);
+    EXPECT_EQ(prefs(world).getInt("Level"), 21) << "the stored value stays as it was";
+    EXPECT_EQ(prefs(world).getInt("Vehicle"), 0);
     EXPECT_TRUE(log::contains("stored level 21 does not exist; playing level 2"));
     EXPECT_EQ(gm->levelNo, 2) << "the events name the level played";
     step();
-    EXPECT_TRUE(analytics().sent("Level 2 start with car 1"));
+    EXPECT_TRUE(analytics(world).sent("Level 2 start with car 1"));
 }
 
 TEST_F(GameManagerScene, CountdownWritesTheLabelAndEndsOnceWhenTimeRunsOut) {
@@ -94,9 +94,9 @@ TEST_F(GameManagerScene, CountdownWritesTheLabelAndEndsOnceWhenTimeRunsOut) {
                  {"FreeMode", LevelManager::Complete, "Level Complete", "4:59"}};
     for (auto c : cases) {
         SCOPED_TRACE(c.mode);
-        prefs().setString("PlayMode", c.mode);
-        prefs().setInt("Level", 1);
-        prefs().setInt("UnlockedLevels", 1);
+        prefs(world).setString("PlayMode", c.mode);
+        prefs(world).setInt("Level", 1);
+        prefs(world).setInt("UnlockedLevels", 1);
         load();
         step();
         EXPECT_EQ(ui->timeText->text, c.firstLabel);
@@ -109,13 +109,13 @@ TEST_F(GameManagerScene, CountdownWritesTheLabelAndEndsOnceWhenTimeRunsOut) {
         EXPECT_FALSE(hud->activeSelf());
         EXPECT_EQ(dialogue->levelTitleString, c.title);
         EXPECT_EQ(dialogue->bonus, 0);
-        int credited = prefs().getInt("Cash");
+        int credited = prefs(world).getInt("Cash");
         step(10);
-        EXPECT_EQ(prefs().getInt("Cash"), credited) << "the dialogue is shown once";
+        EXPECT_EQ(prefs(world).getInt("Cash"), credited) << "the dialogue is shown once";
         if (c.status == LevelManager::Complete) {
             gm->Next();
-            EXPECT_EQ(prefs().getInt("UnlockedLevels"), 1) << "a free run unlocks nothing";
-            EXPECT_EQ(prefs().getInt("Level"), 2);
+            EXPECT_EQ(prefs(world).getInt("UnlockedLevels"), 1) << "a free run unlocks nothing";
+            EXPECT_EQ(prefs(world).getInt("Level"), 2);
         }
     }
 }
@@ -127,7 +127,8 @@ TEST_F(GameManagerScene, CompleteAndFailInOneFrameEndsAsComplete) {
     gm->gameOver = true;
     step();
     EXPECT_EQ(gm->levelManager->levelStatus, LevelManager::Complete);
-    EXPECT_TRUE(analytics().sent("Level 1 Complete")) << "\"Level\" was never stored: level 1 was played";
+    EXPECT_TRUE(analytics(world).sent("Level 1 Complete"))
+        << "\"Level\" was never stored: level 1 was played";
 }
 
 TEST_F(GameManagerScene, HitDamageLowersHealthAndFailsAtZero) {
@@ -170,11 +171,11 @@ TEST_F(GameManagerScene, NextRaisesTheUnlockedCountOnlyFromTheHighestLevel) {
     load();
     for (auto c : cases) {
         SCOPED_TRACE(c.level);
-        prefs().setInt("Level", c.level);
-        prefs().setInt("UnlockedLevels", c.unlocked);
+        prefs(world).setInt("Level", c.level);
+        prefs(world).setInt("UnlockedLevels", c.unlocked);
         gm->Next();
-        EXPECT_EQ(prefs().getInt("Level"), c.wantLevel);
-        EXPECT_EQ(prefs().getInt("UnlockedLevels"), c.wantUnlocked);
+        EXPECT_EQ(prefs(world).getInt("Level"), c.wantLevel);
+        EXPECT_EQ(prefs(world).getInt("UnlockedLevels"), c.wantUnlocked);
     }
 }
 
@@ -198,7 +199,7 @@ TEST_F(GameManagerScene, ResultNumbersAndTheSingleCashCredit) {
                  {LevelManager::TimeUp, -0.4f, 3, 2, 0, 5, "Time Up", false, "2:00", 1}};
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.title << " " << c.left << " " << c.collected);
-        prefs().setInt("Cash", 1000);
+        prefs(world).setInt("Cash", 1000);
         load();
         step();
         for (int i = 0; i < c.coins; ++i) {
@@ -230,7 +231,7 @@ TEST_F(GameManagerScene, ResultNumbersAndTheSingleCashCredit) {
         EXPECT_EQ(dialogue->coinsText->text, std::to_string(c.coins));
         EXPECT_EQ(dialogue->levelCompleteObjects->activeSelf(), c.next) << "Next only after a win";
         EXPECT_EQ(dialogue->levelFailObjects->activeSelf(), !c.next);
-        EXPECT_EQ(prefs().getInt("Cash"), 1000 + c.total);
+        EXPECT_EQ(prefs(world).getInt("Cash"), 1000 + c.total);
     }
 }
 
@@ -280,8 +281,8 @@ TEST_F(GameManagerScene, TheLastCareerLevelShowsNoNext) {
                  {"FreeMode", 2, false}};
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.level);
-        prefs().setString("PlayMode", c.mode);
-        prefs().setInt("Level", c.level);
+        prefs(world).setString("PlayMode", c.mode);
+        prefs(world).setInt("Level", c.level);
         load();
         step();
         gm->levelComplete = true;
@@ -352,11 +353,11 @@ TEST_F(GameManagerScene, AStoredVehicleThatIsNotOwnedFallsBackToTheLatestOwned) 
             records.push_back(info);
         }
         ASSERT_FALSE(economy::saveSaveFile(data / "vehiclesInfo.dat", records));
-        prefs().setInt("Vehicle", c.stored);
+        prefs(world).setInt("Vehicle", c.stored);
         load();
         EXPECT_EQ(gm->vehicle->name(), c.plays);
         EXPECT_EQ(gm->vehicleNo, c.plays[7] - '0');
-        EXPECT_EQ(prefs().getInt("Vehicle"), c.stored) << "the stored choice stays for the garage";
+        EXPECT_EQ(prefs(world).getInt("Vehicle"), c.stored) << "the stored choice stays for the garage";
     }
     platform::setPersistentDataPath("");
 }

@@ -36,10 +36,8 @@ protected:
         gameplay::registerGameplayTypes();
         objectives::registerObjectivesTypes();
         results::registerResultsTypes();
-        platform::installPrefs(nullptr);
         platform::log::clearHistory();
     }
-    void TearDown() override { platform::installPrefs(nullptr); }
 
     platform::Label* label(platform::World& w, const char* name) {
         return w.createObject(name, hud)->addComponent<platform::Label>();

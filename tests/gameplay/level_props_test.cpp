@@ -40,9 +40,9 @@ TEST_F(LevelProps, SignalZoneHandsATicketAtEveryEntry) {
                  {"Ana", "Name : Ana\nViolation : Speed Limit\nFine : $ 200"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticket);
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         if (c.storedName) {
-            prefs().setString("Name", c.storedName);
+            prefs(world).setString("Name", c.storedName);
         }
         load();
         Object* boxObject = world.createObject("Ticket Box");
@@ -63,7 +63,7 @@ TEST_F(LevelProps, SignalZoneHandsATicketAtEveryEntry) {
             EXPECT_EQ(box->message, c.ticket);
             box->HideDialogue();
         }
-        EXPECT_EQ(prefs().getInt("Cash"), 0) << "the fine exists only on paper";
+        EXPECT_EQ(prefs(world).getInt("Cash"), 0) << "the fine exists only on paper";
     }
 }
 

@@ -43,7 +43,7 @@ TEST_F(Objectives, VolumesIgnoreCollidersThatAreNotTheCar) {
 }
 
 TEST_F(Objectives, CoinsCountInTheTemporaryEarningOnly) {
-    prefs().setInt("Cash", 7);
+    prefs(world).setInt("Cash", 7);
     load();
     step();
     for (auto type : {objectives::Collectable::Coin, objectives::Collectable::Coin,
@@ -54,7 +54,7 @@ TEST_F(Objectives, CoinsCountInTheTemporaryEarningOnly) {
         EXPECT_EQ(pick->activeSelf(), type != objectives::Collectable::Coin);
     }
     EXPECT_EQ(economy::EconomyManager::Instance()->TempEarning, 3);
-    EXPECT_EQ(prefs().getInt("Cash"), 7);
+    EXPECT_EQ(prefs(world).getInt("Cash"), 7);
 }
 
 TEST_F(Objectives, ResetGoesBackToTheLastResetPointPassed) {

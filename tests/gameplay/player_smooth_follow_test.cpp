@@ -18,7 +18,6 @@ constexpr float kDt = 1.0f / 60.0f;
 class ChaseCamera : public ::testing::Test {
 protected:
     void SetUp() override {
-        installPrefs(nullptr);
         car = world.createObject("Car");
         auto* gm = world.createObjectWith<gameplay::GameManager>("GameManager");
         gm->vehicle = car;
@@ -26,7 +25,6 @@ protected:
         follow = cam->addComponent<PlayerSmoothFollow>();
         follow->gameManager = gm;
     }
-    void TearDown() override { installPrefs(nullptr); }
 
     // The camera's flat heading, degrees in [0, 360).
     float cameraHeading() const {

@@ -69,14 +69,12 @@ protected:
     void SetUp() override {
         economy::registerEconomyTypes();
         garage::registerGarageTypes();
-        platform::installPrefs(nullptr);
         platform::setPersistentDataPath(dir.str());
         economy::SaveLoadVehiclesData::vehiclesInfo.clear();
     }
     void TearDown() override {
         platform::setPersistentDataPath("");
         economy::SaveLoadVehiclesData::vehiclesInfo.clear();
-        platform::installPrefs(nullptr);
     }
 
     // Loads the scene with these records and cash, runs its first frame (the records load) and
@@ -84,7 +82,7 @@ protected:
     // A save file of an earlier open is removed first, so the scene's records are what loads.
     void open(std::vector<std::shared_ptr<VehicleInfo>> records, int cash) {
         std::filesystem::remove(dir / "vehiclesInfo.dat");
-        platform::prefs().setInt("Cash", cash);
+        platform::prefs(world).setInt("Cash", cash);
         world.registerScene("Selection", [this, records](platform::World& w, std::string&) {
             build(w, records);
             return true;

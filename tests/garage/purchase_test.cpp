@@ -44,10 +44,10 @@ TEST_F(Garage, PurchaseThatCannotBeSavedGivesTheCashBackAndSaysSo) {
         c.buy();
 
         EXPECT_EQ(cash(), 5000);
-        EXPECT_EQ(platform::prefs().getInt("Cash"), 5000);
+        EXPECT_EQ(platform::prefs(world).getInt("Cash"), 5000);
         EXPECT_TRUE(economy::sameValues(&shown(), &before));
         EXPECT_TRUE(active(unlock->NotSavedDialogue));
-        EXPECT_EQ(platform::prefs().getString(progress::kPendingPurchase), "");
+        EXPECT_EQ(platform::prefs(world).getString(progress::kPendingPurchase), "");
         unlock->CloseDialogues();
         EXPECT_FALSE(active(unlock->NotSavedDialogue));
         std::filesystem::remove_all(dir / "vehiclesInfo.dat");
@@ -59,7 +59,7 @@ TEST_F(Garage, PurchaseThatIsSavedLeavesNothingWaiting) {
     selection->BuyVehicle();
     EXPECT_EQ(cash(), 4000);
     EXPECT_FALSE(saved()[0]->VehicleLocked);
-    EXPECT_EQ(platform::prefs().getString(progress::kPendingPurchase), "");
+    EXPECT_EQ(platform::prefs(world).getString(progress::kPendingPurchase), "");
 }
 
 // A run that died after taking the cash: the next start of the menu puts the paid-for record in
@@ -69,7 +69,7 @@ TEST_F(Garage, PurchaseCutShortIsCompletedAtTheNextStartOnce) {
     bought->VehicleLocked = false;
     bought->speedValue->currentUpgradeNo = 1;
     bought->speedValue->currentValue = 55;
-    platform::prefs().setString(progress::kPendingPurchase, Purchase::encodePending(1, *bought));
+    platform::prefs(world).setString(progress::kPendingPurchase, Purchase::encodePending(1, *bought));
 
     open({record("First", 0, false), record("Second", 1000, true)}, 4000);
 
@@ -77,7 +77,7 @@ TEST_F(Garage, PurchaseCutShortIsCompletedAtTheNextStartOnce) {
     ASSERT_EQ(file.size(), 2u);
     EXPECT_TRUE(economy::sameValues(file[1].get(), bought.get()));
     EXPECT_TRUE(file[0]->speedValue->currentUpgradeNo == 0 && !file[0]->VehicleLocked);
-    EXPECT_EQ(platform::prefs().getString(progress::kPendingPurchase), "");
+    EXPECT_EQ(platform::prefs(world).getString(progress::kPendingPurchase), "");
     EXPECT_EQ(cash(), 4000) << "the cash was taken by the run that died, not again";
     selection->RightArrowButtonFunction();
     EXPECT_FALSE(shown().VehicleLocked);
@@ -88,7 +88,7 @@ TEST_F(Garage, UnreadablePendingPurchaseIsLoggedWholeAndChangesNoRecord) {
     nytest::GameLog warnings("economy");
     for (const char* text : {"x {}", "1 not json", "1 {\"VehicleName\": 3}", "-1 {}"}) {
         SCOPED_TRACE(text);
-        platform::prefs().setString(progress::kPendingPurchase, text);
+        platform::prefs(world).setString(progress::kPendingPurchase, text);
         open({record("First", 0, false), record("Second", 1000, true)}, 10);
         EXPECT_TRUE(saved()[1]->VehicleLocked);
         EXPECT_TRUE(warnings.contains(std::string("a purchase cut short cannot be completed")));

@@ -35,7 +35,7 @@ TEST_F(Garage, BuyButtonAndDirectPurchaseNeedMoreCashThanThePrice) {
 
         selection->BuyVehicle();
         EXPECT_EQ(cash(), c.cashAfter);
-        EXPECT_EQ(platform::prefs().getInt("Cash"), c.cashAfter);
+        EXPECT_EQ(platform::prefs(world).getInt("Cash"), c.cashAfter);
         EXPECT_EQ(shown().VehicleLocked, !c.bought);
         EXPECT_EQ(saved()[1]->VehicleLocked, !c.bought);
         EXPECT_EQ(active(selection->lockImage), !c.bought);
@@ -143,18 +143,18 @@ TEST_F(Garage, OpensOnTheStoredVehicleWhenOwnedElseTheLatestOwnedWithoutRewritin
     for (Case c : {Case{false, 0, 0}, Case{true, 3, 2}, Case{true, 1, 0}, Case{true, 2, 2}, Case{true, 4, 2},
                    Case{true, 99, 2}, Case{true, -5, 2}, Case{true, 0, 2}}) {
         SCOPED_TRACE(c.vehicle);
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         if (c.stored) {
-            platform::prefs().setInt("Vehicle", c.vehicle);
+            platform::prefs(world).setInt("Vehicle", c.vehicle);
         }
         auto records = fourVehicles();
         records[2]->VehicleLocked = false;  // vehicles 1 and 3 are owned
         open(records, 0);
         EXPECT_EQ(selection->selectedVehicle, c.shownIndex);
         EXPECT_TRUE(selection->Vehicles[static_cast<std::size_t>(c.shownIndex)]->activeSelf());
-        EXPECT_EQ(platform::prefs().has("Vehicle"), c.stored);
+        EXPECT_EQ(platform::prefs(world).has("Vehicle"), c.stored);
         if (c.stored) {
-            EXPECT_EQ(platform::prefs().getInt("Vehicle"), c.vehicle);
+            EXPECT_EQ(platform::prefs(world).getInt("Vehicle"), c.vehicle);
         }
     }
 }
@@ -162,7 +162,7 @@ TEST_F(Garage, OpensOnTheStoredVehicleWhenOwnedElseTheLatestOwnedWithoutRewritin
 TEST_F(Garage, GoingOnStoresTheShownVehicleOnlyWhenItIsUnlocked) {
     auto records = fourVehicles();
     records[2]->VehicleLocked = false;
-    platform::prefs().setInt("Vehicle", 1);
+    platform::prefs(world).setInt("Vehicle", 1);
     open(records, 0);
 
     // Select on a locked vehicle does nothing.
@@ -173,7 +173,7 @@ TEST_F(Garage, GoingOnStoresTheShownVehicleOnlyWhenItIsUnlocked) {
     // Return with a locked vehicle on show goes on, and the stored vehicle is what plays.
     tap(Key::Return);
     EXPECT_TRUE(levelList->activeSelf());
-    EXPECT_EQ(platform::prefs().getInt("Vehicle"), 1);
+    EXPECT_EQ(platform::prefs(world).getInt("Vehicle"), 1);
 
     struct Case {
         const char* how;
@@ -186,13 +186,13 @@ TEST_F(Garage, GoingOnStoresTheShownVehicleOnlyWhenItIsUnlocked) {
     };
     for (const Case& way : ways) {
         SCOPED_TRACE(way.how);
-        platform::prefs().setInt("Vehicle", 1);
+        platform::prefs(world).setInt("Vehicle", 1);
         menu->ShowVehicleSelection();
         selection->RightArrowButtonFunction();
         ASSERT_EQ(selection->selectedVehicle, 2);
         way.go();
         EXPECT_TRUE(levelList->activeSelf());
-        EXPECT_EQ(platform::prefs().getInt("Vehicle"), 3);
+        EXPECT_EQ(platform::prefs(world).getInt("Vehicle"), 3);
         menu->ShowVehicleSelection();
         selection->LeftArrowButtonFunction();
     }

@@ -48,11 +48,10 @@ TEST(SetBikeTextures, GivesTheStoredVehiclesTextureToAllThreeMaterials) {
     for (Case c :
          {Case{true, 3, 2}, Case{true, 1, 0}, Case{false, 0, -1}, Case{true, 6, -1}, Case{true, 0, -1}}) {
         SCOPED_TRACE(c.vehicle);
-        platform::installPrefs(nullptr);
-        if (c.stored) {
-            platform::prefs().setInt("Vehicle", c.vehicle);
-        }
         platform::World world;
+        if (c.stored) {
+            platform::prefs(world).setInt("Vehicle", c.vehicle);
+        }
         auto* bike = world.createObjectWith<garage::SetBikeTextures>("Environment");
         bike->textures = textures(5);
         const auto before = std::make_shared<Texture>();
@@ -67,11 +66,10 @@ TEST(SetBikeTextures, GivesTheStoredVehiclesTextureToAllThreeMaterials) {
             EXPECT_EQ((*mat)->mainTexture, expected);
         }
         // A later change of the stored vehicle has no effect in the same scene.
-        platform::prefs().setInt("Vehicle", 1);
+        platform::prefs(world).setInt("Vehicle", 1);
         world.step(1.0f / 60);
         EXPECT_EQ(bike->mat1->mainTexture, expected);
     }
-    platform::installPrefs(nullptr);
 }
 
 }  // namespace

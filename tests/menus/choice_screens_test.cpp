@@ -69,16 +69,16 @@ TEST_F(ChoiceScreens, ModeShowsTheStoredModeAndTheBestScoresWithoutStoring) {
     }
     EXPECT_TRUE(stored().empty()) << "a visit stores nothing";
 
-    platform::prefs().setInt("bestScoreTimeAttack", 1250);
+    platform::prefs(world).setInt("bestScoreTimeAttack", 1250);
     toggles[2]->Press();
     mode->SelectMode();
-    EXPECT_EQ(platform::prefs().getInt("SelectedModeIndex"), 3);
+    EXPECT_EQ(platform::prefs(world).getInt("SelectedModeIndex"), 3);
     toggles[0]->Press();
     revisit(*mode);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false})) << "the stored mode, not the last click";
     EXPECT_EQ(scores[2]->text, "1250");
 
-    platform::prefs().setInt("SelectedModeIndex", 9);
+    platform::prefs(world).setInt("SelectedModeIndex", 9);
     revisit(*mode);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false})) << "an unknown mode turns none on";
     EXPECT_EQ(mode->modeIndex, 9);
@@ -99,11 +99,11 @@ TEST_F(ChoiceScreens, EnvironmentAndWeatherRestoreTheirStoredChoiceByExactName) 
     EXPECT_TRUE(logged("Set UI"));
     toggles[2]->Press();
     env->SelectEnvironment();
-    EXPECT_EQ(platform::prefs().getString("EnvironmentMode"), "Rural");
+    EXPECT_EQ(platform::prefs(world).getString("EnvironmentMode"), "Rural");
     toggles[0]->Press();
     revisit(*env);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false}));
-    platform::prefs().setString("EnvironmentMode", "rural");
+    platform::prefs(world).setString("EnvironmentMode", "rural");
     revisit(*env);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false})) << "\"rural\" is none of the four";
 }
@@ -191,9 +191,9 @@ TEST_F(Look, TheStoredModeSetsSkyTexturesAndRigs) {
     } cases[] = {{nullptr, "day"}, {"Night", "night"}, {"Day", "day"}, {"night", "built"}, {"Dusk", "built"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode ? c.mode : "(none)");
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         if (c.mode) {
-            platform::prefs().setString("Mode", c.mode);
+            platform::prefs(world).setString("Mode", c.mode);
         }
         road->mainTexture = builtTexture;
         grass->mainTexture = builtTexture;
@@ -211,7 +211,7 @@ TEST_F(Look, TheStoredModeSetsSkyTexturesAndRigs) {
 }
 
 TEST_F(Look, FewerTexturesThanMaterialsKeepTheRestAndSaySo) {
-    platform::prefs().setString("Mode", "Night");
+    platform::prefs(world).setString("Mode", "Night");
     grass->mainTexture = builtTexture;
     load([&](platform::World& w) {
         auto* look = w.createObjectWith<menus::SetTextures>("Environment");

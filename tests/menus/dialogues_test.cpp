@@ -30,17 +30,17 @@ TEST_F(Dialogues, RateInvitationFromLevelFourUntilTheRateButton) {
     } cases[] = {{-1, 0, false}, {3, 0, false}, {4, 0, true}, {20, 0, true}, {4, 1, false}, {7, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level) + ", RateUs " + std::to_string(c.rateUs));
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         if (c.level >= 0) {
-            platform::prefs().setInt("Level", c.level);
+            platform::prefs(world).setInt("Level", c.level);
         }
-        platform::prefs().setInt("RateUs", c.rateUs);
+        platform::prefs(world).setInt("RateUs", c.rateUs);
         EXPECT_EQ(loadRate()->dialogue->activeSelf(), c.shown);
     }
 }
 
 TEST_F(Dialogues, LaterComesBackAndRateNeverDoes) {
-    platform::prefs().setInt("Level", 5);
+    platform::prefs(world).setInt("Level", 5);
     menus::RateUsDialogue* rate = loadRate();
     rate->NotNow();
     EXPECT_FALSE(rate->dialogue->activeSelf());
@@ -51,7 +51,7 @@ TEST_F(Dialogues, LaterComesBackAndRateNeverDoes) {
     rate->RateUS();
     EXPECT_TRUE(rate->dialogue->activeSelf()) << "the rate button leaves closing to the panel's binding";
     EXPECT_EQ(platform::openedLinks(), std::vector<std::string>{rate->storePageLink});
-    EXPECT_EQ(platform::prefs().getInt("RateUs"), 1);
+    EXPECT_EQ(platform::prefs(world).getInt("RateUs"), 1);
     EXPECT_FALSE(loadRate()->dialogue->activeSelf());
 }
 
@@ -91,7 +91,7 @@ TEST_F(Dialogues, EveryReleaseOfEscapeAsksForAnInterstitial) {
 TEST_F(Dialogues, HelpOpensByItselfInLevelOneOnly) {
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);
-        platform::prefs().setInt("Level", level);
+        platform::prefs(world).setInt("Level", level);
         menus::HelpDialogue* help = nullptr;
         world.registerScene("Level", [&](platform::World& w, std::string&) {
             // Time on the clock, so the level is still being played.
@@ -147,10 +147,10 @@ TEST_F(Dialogues, TheHelpPanelTellsTheSchemeInUse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.mode << " " << (c.controls ? c.controls : "-") << " " << c.keyboard);
-        platform::installPrefs(nullptr);
-        platform::prefs().setString("PlayMode", c.mode);
+        platform::setPrefs(world, nullptr);
+        platform::prefs(world).setString("PlayMode", c.mode);
         if (c.controls) {
-            platform::prefs().setString("Controls", c.controls);
+            platform::prefs(world).setString("Controls", c.controls);
         }
         if (c.keyboard) {
             world.input().press(platform::Key::Up);

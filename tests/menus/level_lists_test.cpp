@@ -72,51 +72,51 @@ TEST_F(LevelLists, StartUpPicksTheHighestUsableUnlockedLevel) {
     } cases[] = {{-1, 1, 1}, {5, 5, 5}, {20, 20, 20}, {0, 1, 0}, {-3, 1, -3}, {99, 20, 99}};
     for (const Case& c : cases) {
         SCOPED_TRACE("UnlockedLevels " + std::to_string(c.stored));
-        platform::installPrefs(nullptr);
-        platform::analytics().clearEvents();
+        platform::setPrefs(world, nullptr);
+        platform::analytics(world).clearEvents();
         if (c.stored != -1) {
-            platform::prefs().setInt("UnlockedLevels", c.stored);
+            platform::prefs(world).setInt("UnlockedLevels", c.stored);
         }
         buildList(20);
         EXPECT_EQ(list->UnlockedLevels, c.unlocked);
-        EXPECT_EQ(platform::prefs().getInt("UnlockedLevels"), c.storedAfter)
+        EXPECT_EQ(platform::prefs(world).getInt("UnlockedLevels"), c.storedAfter)
             << "the count is never mended in the store";
-        EXPECT_EQ(platform::prefs().getInt("Level"), c.unlocked);
+        EXPECT_EQ(platform::prefs(world).getInt("Level"), c.unlocked);
         EXPECT_EQ(list->SelectedLevel, c.unlocked);
         EXPECT_EQ(highlighted(), c.unlocked);
         EXPECT_EQ(locks(), std::string(c.unlocked, '.') + std::string(20 - c.unlocked, 'L'));
         EXPECT_EQ(entries[19]->LevelText->text, "20");
-        EXPECT_TRUE(platform::analytics().sent("Level Selection"));
+        EXPECT_TRUE(platform::analytics(world).sent("Level Selection"));
     }
 }
 
 TEST_F(LevelLists, ALockedPickHighlightsWithoutStoringAndNextIgnoresIt) {
-    platform::prefs().setInt("UnlockedLevels", 5);
+    platform::prefs(world).setInt("UnlockedLevels", 5);
     buildList(20);
     entries[4]->LockImage->setActive(true);
     click(entries[6]);
     EXPECT_EQ(highlighted(), 7);
     EXPECT_EQ(list->SelectedLevel, 7);
-    EXPECT_EQ(platform::prefs().getInt("Level"), 5);
+    EXPECT_EQ(platform::prefs(world).getInt("Level"), 5);
     EXPECT_EQ(locks(), ".....LLLLLLLLLLLLLLL") << "every lock state is applied again";
     list->Next();
     step();
     EXPECT_EQ(gamePlayLoads, 0);
-    EXPECT_EQ(platform::prefs().getInt("Level"), 5);
+    EXPECT_EQ(platform::prefs(world).getInt("Level"), 5);
 
     click(entries[2]);
     EXPECT_EQ(highlighted(), 3);
     list->Next();
     step();
-    EXPECT_EQ(platform::prefs().getInt("Level"), 3);
+    EXPECT_EQ(platform::prefs(world).getInt("Level"), 3);
     EXPECT_EQ(gamePlayLoads, 1);
 }
 
 TEST_F(LevelLists, AListWithoutEntriesStartsAndPicksNothing) {
-    platform::prefs().setInt("UnlockedLevels", 3);
+    platform::prefs(world).setInt("UnlockedLevels", 3);
     buildList(0);
     EXPECT_EQ(list->UnlockedLevels, 1);
-    EXPECT_EQ(platform::prefs().getInt("Level", -1), -1);
+    EXPECT_EQ(platform::prefs(world).getInt("Level", -1), -1);
 }
 
 class Paged : public LevelLists {
@@ -147,7 +147,7 @@ protected:
 };
 
 TEST_F(Paged, GathersEveryPageInOrderAndUnlocksOnlyTheFirstLevels) {
-    platform::prefs().setInt("UnlockedLevels", 5);
+    platform::prefs(world).setInt("UnlockedLevels", 5);
     buildPages({8, 8, 4});
     EXPECT_EQ(paged->totalLevels, 20);
     ASSERT_EQ(paged->Levels.size(), 20u);
@@ -155,19 +155,19 @@ TEST_F(Paged, GathersEveryPageInOrderAndUnlocksOnlyTheFirstLevels) {
     EXPECT_EQ(paged->Levels[8]->parent()->name(), "Page 2");
     EXPECT_EQ(locks(), ".....LLLLLLLLLLLLLLL");
 
-    platform::installPrefs(nullptr);
+    platform::setPrefs(world, nullptr);
     buildPages({8, 8, 4});
-    EXPECT_EQ(platform::prefs().getInt("UnlockedLevels"), 1) << "first run";
+    EXPECT_EQ(platform::prefs(world).getInt("UnlockedLevels"), 1) << "first run";
     EXPECT_EQ(locks(), ".LLLLLLLLLLLLLLLLLLL");
 
-    platform::prefs().setInt("UnlockedLevels", 250);
+    platform::prefs(world).setInt("UnlockedLevels", 250);
     buildPages({3});
     EXPECT_EQ(paged->UnlockedLevels, 3);
-    EXPECT_EQ(platform::prefs().getInt("UnlockedLevels"), 250);
+    EXPECT_EQ(platform::prefs(world).getInt("UnlockedLevels"), 250);
 }
 
 TEST_F(Paged, ALockedClickOpensTheDialogAndAnUnlockedOnePlaysWithoutTheBanner) {
-    platform::prefs().setInt("UnlockedLevels", 5);
+    platform::prefs(world).setInt("UnlockedLevels", 5);
     buildPages({8, 8, 4});
     platform::closeAd();
     ads::Ads::instance->showAdmobBannerOne();
@@ -185,7 +185,7 @@ TEST_F(Paged, ALockedClickOpensTheDialogAndAnUnlockedOnePlaysWithoutTheBanner) {
     paged->LevelButtonClicked(&entries[4]->object());
     EXPECT_EQ(entries[2]->object().localScale().z, 0) << "every entry back to (1, 1, 0)";
     EXPECT_EQ(entries[2]->object().localScale().x, 1);
-    EXPECT_EQ(platform::prefs().getInt("Level"), 5);
+    EXPECT_EQ(platform::prefs(world).getInt("Level"), 5);
     EXPECT_TRUE(paged->Loading->activeSelf());
     EXPECT_TRUE(runtime().visibleBanners().empty()) << "the menu's banner does not stay over the level";
     step();

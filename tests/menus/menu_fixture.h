@@ -23,7 +23,6 @@ protected:
         platform::registerUiTypes();
         gameplay::registerGameplayTypes();
         menus::registerMenusTypes();
-        platform::analytics().clearEvents();
         platform::clearOpenedLinks();
         world.makeCurrent();
         ads::Ads* facade = makeFacade();
@@ -59,9 +58,9 @@ protected:
     }
 
     // What the store holds, as "key=value" lines in key order.
-    static std::vector<std::string> stored() {
+    std::vector<std::string> stored() {
         std::vector<std::string> out;
-        for (const auto& e : platform::prefs().list()) {
+        for (const auto& e : platform::prefs(world).list()) {
             out.push_back(
                 e.key + "=" +
                 (e.kind == platform::Prefs::Kind::Int ? std::to_string(e.intValue) : e.stringValue));

@@ -49,9 +49,9 @@ TEST_F(SelectionScreens, OpensTheLevelListOnlyForTheExactState) {
                  {"MainMenu", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         if (c.stored) {
-            platform::prefs().setString("State", c.state);
+            platform::prefs(world).setString("State", c.state);
         }
         screens.clear();
         load([this](platform::World& w) { build(w); });
@@ -111,7 +111,7 @@ TEST_F(SelectionScreens, FreeRideSkipsTheLevelListAndCareerKeepsIt) {
     load([this](platform::World& w) { build(w); });
     step();
     manager->SelectFreeMode();
-    EXPECT_EQ(platform::prefs().getString("PlayMode"), "FreeMode");
+    EXPECT_EQ(platform::prefs(world).getString("PlayMode"), "FreeMode");
     manager->ShowLevelSelection();
     step();
     EXPECT_EQ(gamePlayLoads, 1);
@@ -122,7 +122,7 @@ TEST_F(SelectionScreens, FreeRideSkipsTheLevelListAndCareerKeepsIt) {
     });
     step();
     manager->SelectCareerMode();
-    EXPECT_EQ(platform::prefs().getString("PlayMode"), "CarrierMode");
+    EXPECT_EQ(platform::prefs(world).getString("PlayMode"), "CarrierMode");
     manager->ShowLevelSelection();
     step();
     EXPECT_EQ(gamePlayLoads, 1);

@@ -95,9 +95,9 @@ TEST_F(LevelControls, TheStoredSchemeShowsItsSetAndSetsTheAccelerometer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "nothing stored");
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         if (c.stored) {
-            prefs().setString("Controls", c.stored);
+            prefs(world).setString("Controls", c.stored);
         }
         loadLevel();
         EXPECT_EQ(input()->useAccelerometer, c.accelerometer);
@@ -108,8 +108,8 @@ TEST_F(LevelControls, TheStoredSchemeShowsItsSetAndSetsTheAccelerometer) {
 }
 
 TEST_F(LevelControls, TheVehicleTakesTheStoredCalibrationAndSensitivity) {
-    prefs().setString(progress::kTiltLevel, "0.5 0 -0.8660254");
-    prefs().setInt(progress::kTiltSensitivity, 150);
+    prefs(world).setString(progress::kTiltLevel, "0.5 0 -0.8660254");
+    prefs(world).setInt(progress::kTiltSensitivity, 150);
     loadLevel();
     EXPECT_FLOAT_EQ(input()->tiltLevel.x, 0.5f);
     EXPECT_FLOAT_EQ(input()->tiltSensitivity, 1.5f);
@@ -136,14 +136,14 @@ TEST_F(LevelControls, EscapeAndPPauseAndResume) {
 }
 
 TEST_F(LevelControls, EscapeClosesTheOpenSettingsDialogueFirst) {
-    prefs().setString("Controls", "Steering");
+    prefs(world).setString("Controls", "Steering");
     loadLevel();
     tap(Key::Escape);
     dialogue->ShowDialogue();
     tap(Key::Escape);
     EXPECT_FALSE(dialogue->dialogue->activeSelf());
     EXPECT_TRUE(gm->gamePause) << "still paused behind it";
-    EXPECT_EQ(prefs().getInt("ShowSettingDialogue", 0), 1) << "closed through HideDialogue";
+    EXPECT_EQ(prefs(world).getInt("ShowSettingDialogue", 0), 1) << "closed through HideDialogue";
     tap(Key::Escape);
     EXPECT_FALSE(gm->gamePause);
 }

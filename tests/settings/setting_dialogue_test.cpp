@@ -39,7 +39,6 @@ protected:
         platform::registerAudioTypes();
         widgets::registerWidgetsTypes();
         settings::registerSettingsTypes();
-        platform::installPrefs(nullptr);
         platform::QualitySettings::setLevels({});
         platform::QualitySettings::setLevel(1);
         onSprite = std::make_shared<platform::Sprite>();
@@ -49,7 +48,6 @@ protected:
             return true;
         });
     }
-    void TearDown() override { platform::installPrefs(nullptr); }
 
     platform::Toggle* toggle(platform::World& w, const char* name, platform::Object* group, bool on) {
         auto* t = w.createObjectWith<platform::Toggle>(name, group);
@@ -125,9 +123,9 @@ TEST_F(Dialogue, AFreshInstallOpensItOnceShowingSteeringMediumAndSoundOff) {
 
     d->HideDialogue();
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(prefs().getInt("ShowSettingDialogue", 0), 1);
-    EXPECT_EQ(prefs().getString("Controls", ""), "Steering");
-    EXPECT_EQ(prefs().getInt("ControllerType", -1), 2);
+    EXPECT_EQ(prefs(world).getInt("ShowSettingDialogue", 0), 1);
+    EXPECT_EQ(prefs(world).getString("Controls", ""), "Steering");
+    EXPECT_EQ(prefs(world).getInt("ControllerType", -1), 2);
 
     load();
     EXPECT_FALSE(panel->activeSelf()) << "never again by itself";
@@ -138,7 +136,7 @@ TEST_F(Dialogue, ClosedWithoutASchemeItStillNeverOpensAgain) {
     d->Steering->setGroup(nullptr);
     d->Steering->setIsOnWithoutNotify(false);
     d->HideDialogue();
-    EXPECT_FALSE(prefs().has("Controls"));
+    EXPECT_FALSE(prefs(world).has("Controls"));
     load();
     EXPECT_FALSE(panel->activeSelf());
 }
@@ -160,9 +158,9 @@ TEST_F(Dialogue, TheSchemeIsStoredOnlyWhenTheDialogueCloses) {
     for (const Case& c :
          {Case{"Tilt", "Tilt", 1}, Case{"Buttons", "Buttons", 0}, Case{"Steering", "Steering", 2}}) {
         SCOPED_TRACE(c.toggle);
-        platform::installPrefs(nullptr);
-        prefs().setString("Controls", "Steering");
-        prefs().setInt("ShowSettingDialogue", 1);
+        platform::setPrefs(world, nullptr);
+        prefs(world).setString("Controls", "Steering");
+        prefs(world).setInt("ShowSettingDialogue", 1);
         load();
         d->ShowDialogue();
         platform::Toggle* t = c.toggle == std::string("Tilt")      ? d->Tilt.get()
@@ -170,10 +168,10 @@ TEST_F(Dialogue, TheSchemeIsStoredOnlyWhenTheDialogueCloses) {
                                                                    : d->Steering.get();
         t->Press();
         EXPECT_TRUE(t->isOn());
-        EXPECT_EQ(prefs().getString("Controls", ""), "Steering") << "not yet";
+        EXPECT_EQ(prefs(world).getString("Controls", ""), "Steering") << "not yet";
         d->HideDialogue();
-        EXPECT_EQ(prefs().getString("Controls", ""), c.stored);
-        EXPECT_EQ(prefs().getInt("ControllerType", -1), c.type);
+        EXPECT_EQ(prefs(world).getString("Controls", ""), c.stored);
+        EXPECT_EQ(prefs(world).getInt("ControllerType", -1), c.type);
     }
 }
 
@@ -193,12 +191,12 @@ TEST_F(Dialogue, EachQualitySelectionStoresItsNameAndSwitchesTheEngine) {
     load();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::installPrefs(nullptr);
+        platform::setPrefs(world, nullptr);
         platform::QualitySettings::setLevel(1);
         ASSERT_TRUE(platform::callMethod(*d, c.operation, {}));
         EXPECT_EQ(platform::QualitySettings::level(), c.index);
-        EXPECT_EQ(prefs().getString("QualityLevel", "none"), c.stored ? c.stored : "none");
-        EXPECT_EQ(prefs().getInt("Quality", -1), c.quality);
+        EXPECT_EQ(prefs(world).getString("QualityLevel", "none"), c.stored ? c.stored : "none");
+        EXPECT_EQ(prefs(world).getInt("Quality", -1), c.quality);
     }
 }
 
@@ -206,7 +204,7 @@ TEST_F(Dialogue, TouchingAQualityToggleSwitchesAtOnceAndReopeningShowsIt) {
     load();
     d->highQuality->Press();
     EXPECT_EQ(platform::QualitySettings::level(), 2);
-    EXPECT_EQ(prefs().getString("QualityLevel", ""), "High");
+    EXPECT_EQ(prefs(world).getString("QualityLevel", ""), "High");
     d->HideDialogue();
     d->highQuality->setIsOnWithoutNotify(false);
     d->mediumQuality->setIsOnWithoutNotify(true);
@@ -220,21 +218,21 @@ TEST_F(Dialogue, TheSoundButtonSwitchesTheStoredChoiceTheSpriteAndTheListener) {
     platform::Button* button = soundButton->getComponent<platform::Button>();
     ASSERT_EQ(d->sButton.get(), button);
     button->Press();
-    EXPECT_EQ(prefs().getInt("Sound", -1), 1);
+    EXPECT_EQ(prefs(world).getInt("Sound", -1), 1);
     EXPECT_EQ(state(), "On");
     EXPECT_EQ(soundButton->getComponent<platform::Image>()->sprite, onSprite);
     EXPECT_TRUE(listener->enabled());
     EXPECT_TRUE(sounds->soundsObj->activeSelf());
     button->Press();
-    EXPECT_EQ(prefs().getInt("Sound", -1), 0);
+    EXPECT_EQ(prefs(world).getInt("Sound", -1), 0);
     EXPECT_EQ(state(), "Off");
     EXPECT_FALSE(listener->enabled());
     EXPECT_FALSE(sounds->soundsObj->activeSelf());
 }
 
 TEST_F(Dialogue, StoredStringsOutsideTheListsTurnNoToggleOn) {
-    prefs().setString("Controls", "Joystick");
-    prefs().setString("QualityLevel", "Ultra");
+    prefs(world).setString("Controls", "Joystick");
+    prefs(world).setString("QualityLevel", "Ultra");
     load();
     d->ShowDialogue();
     EXPECT_TRUE(d->Steering->isOn()) << "as the scene built it";
@@ -245,32 +243,33 @@ TEST_F(Dialogue, CalibrationAndSensitivityAreStored) {
     load();
     world.input().setAcceleration({-0.3f, 0, -0.95f});
     d->CalibrateTilt();
-    platform::Vec3 level = settings::TiltSettings::storedLevel();
+    platform::Vec3 level = settings::TiltSettings::storedLevel(prefs(world));
     EXPECT_FLOAT_EQ(level.x, -0.3f);
     EXPECT_FLOAT_EQ(level.z, -0.95f);
     EXPECT_EQ(d->calibrationText->text, "Calibrated");
     world.input().setAcceleration({0, 0, 0});
     d->CalibrateTilt();
-    EXPECT_FLOAT_EQ(settings::TiltSettings::storedLevel().x, -0.3f) << "a reading without length is refused";
+    EXPECT_FLOAT_EQ(settings::TiltSettings::storedLevel(prefs(world)).x, -0.3f)
+        << "a reading without length is refused";
     d->SetSensitivity(149.6f);
-    EXPECT_EQ(settings::TiltSettings::storedSensitivity(), 150);
+    EXPECT_EQ(settings::TiltSettings::storedSensitivity(prefs(world)), 150);
     d->SetSensitivity(1000);
-    EXPECT_EQ(prefs().getInt(progress::kTiltSensitivity, 0), settings::TiltSettings::kMaxSensitivity);
+    EXPECT_EQ(prefs(world).getInt(progress::kTiltSensitivity, 0), settings::TiltSettings::kMaxSensitivity);
 }
 
 TEST(TiltSettings, UnreadableStoredValuesGiveTheDefaults) {
-    platform::installPrefs(nullptr);
+    platform::World world;
     for (const char* text : {"", "1 2", "a b c", "0 0 0", "1 2 3 4", "nan 0 -1", "0.1 0 -1x"}) {
         SCOPED_TRACE(text);
-        prefs().setString(progress::kTiltLevel, text);
-        platform::Vec3 level = settings::TiltSettings::storedLevel();
+        prefs(world).setString(progress::kTiltLevel, text);
+        platform::Vec3 level = settings::TiltSettings::storedLevel(prefs(world));
         EXPECT_EQ(level, (platform::Vec3{0, 0, -1}));
     }
-    prefs().setString(progress::kTiltLevel, "0.25 -0.5 -0.8");
-    EXPECT_EQ(settings::TiltSettings::storedLevel(), (platform::Vec3{0.25f, -0.5f, -0.8f}));
-    prefs().setInt(progress::kTiltSensitivity, -7);
-    EXPECT_EQ(settings::TiltSettings::storedSensitivity(), settings::TiltSettings::kMinSensitivity);
-    platform::installPrefs(nullptr);
+    prefs(world).setString(progress::kTiltLevel, "0.25 -0.5 -0.8");
+    EXPECT_EQ(settings::TiltSettings::storedLevel(prefs(world)), (platform::Vec3{0.25f, -0.5f, -0.8f}));
+    prefs(world).setInt(progress::kTiltSensitivity, -7);
+    EXPECT_EQ(settings::TiltSettings::storedSensitivity(prefs(world)),
+              settings::TiltSettings::kMinSensitivity);
 }
 
 TEST(SoundSwitches, SoundsOnlyFor1AndSoundSettingsForAnyNonZeroValue) {
@@ -292,12 +291,11 @@ TEST(SoundSwitches, SoundsOnlyFor1AndSoundSettingsForAnyNonZeroValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::installPrefs(nullptr);
-        if (c.stored) {
-            prefs().setInt("Sound", c.value);
-            prefs().setInt("Music", c.value);
-        }
         platform::World w;
+        if (c.stored) {
+            prefs(w).setInt("Sound", c.value);
+            prefs(w).setInt("Music", c.value);
+        }
         auto* a = w.createObjectWith<platform::AudioListener>("A");
         auto* sounds = w.createObjectWith<settings::Sounds>("Sounds");
         sounds->audioListener = a;
@@ -314,13 +312,11 @@ TEST(SoundSwitches, SoundsOnlyFor1AndSoundSettingsForAnyNonZeroValue) {
         EXPECT_EQ(b->enabled(), c.soundSettings);
         EXPECT_EQ(music->enabled(), c.soundSettings);
     }
-    platform::installPrefs(nullptr);
 }
 
 TEST(SoundSwitches, WithoutAutoSetSoundSettingsLeavesTheSceneAlone) {
     platform::registerAudioTypes();
     settings::registerSettingsTypes();
-    platform::installPrefs(nullptr);
     platform::World w;
     auto* a = w.createObjectWith<platform::AudioListener>("A");
     auto* soundSettings = w.createObjectWith<settings::SoundSettings>("SoundSettings");

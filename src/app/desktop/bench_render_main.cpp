@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (play > 0) {
-        platform::prefs().setInt(progress::kLevel, play);
-        platform::prefs().setInt(progress::kUnlockedLevels,
-                                 std::max(play, platform::prefs().getInt(progress::kUnlockedLevels, 1)));
+        platform::Prefs& store = platform::prefs(game.world());
+        store.setInt(progress::kLevel, play);
+        store.setInt(progress::kUnlockedLevels, std::max(play, store.getInt(progress::kUnlockedLevels, 1)));
     }
     if (!game.loadAssets(error) || !game.startScene(error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     std::printf("window: %dx%d, scene \"%s\", %d frames each\n", front.window().width(),
                 front.window().height(), options.scene.c_str(), frames);
     if (play > 0) {
-        std::printf("playing level %d%s\n", platform::prefs().getInt(progress::kLevel, 0),
+        std::printf("playing level %d%s\n", platform::prefs(world).getInt(progress::kLevel, 0),
                     options.autopilot ? ", driven by the autopilot" : "");
     }
 

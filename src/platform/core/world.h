@@ -177,6 +177,18 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
     }
 
+    // Services the world's components use (the preference store, analytics): the one the game
+    // handed over, else a default-made one of the world's own, so each new world starts fresh.
+    template <class T>
+    T& service() {
+        return *system<ServiceHolder<T>>().value;
+    }
+    // Hands `value` to the world; nullptr gives it a fresh default-made one.
+    template <class T>
+    void setService(std::shared_ptr<T> value) {
+        system<ServiceHolder<T>>().value = value ? std::move(value) : std::make_shared<T>();
+    }
+
     // Delivery of physics callbacks to the live components of an object.
     void sendTriggerEnter(Object& object, Collider& other);
     void sendTriggerExit(Object& object, Collider& other);
@@ -196,6 +208,12 @@ public:
 private:
     friend class Object;
     friend class Behaviour;
+
+    template <class T>
+    struct ServiceHolder final : System {
+        explicit ServiceHolder(World&) : value(std::make_shared<T>()) {}
+        std::shared_ptr<T> value;
+    };
 
     struct Invocation {
         Ref<Behaviour> target;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/store/data_folder.h"
 
 namespace platform {
@@ -157,9 +158,12 @@ void Analytics::append(const AnalyticsEvent& event) {
     writeFailing_ = !ok;
 }
 
-Analytics& analytics() {
-    static Analytics a;
-    return a;
+Analytics& analytics(World& world) {
+    return world.service<Analytics>();
+}
+
+void setAnalytics(World& world, std::shared_ptr<Analytics> analytics) {
+    world.setService<Analytics>(std::move(analytics));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,13 @@ private:
     bool writeFailing_ = false;  // a failing file is reported once until it works again
 };
 
-// The analytics of the process.
-Analytics& analytics();
+class World;
+
+// The analytics a world's components send to: the one the game handed it, else one of the
+// world's own that keeps its events in memory.
+Analytics& analytics(World& world);
+// Hands `analytics` to the world; nullptr gives it a fresh one in memory.
+void setAnalytics(World& world, std::shared_ptr<Analytics> analytics);
 
 // The event as its line in analytics.jsonl, without the line end.
 std::string analyticsLine(const AnalyticsEvent& event);

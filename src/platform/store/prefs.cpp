@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/wal_check.h"
 
@@ -192,11 +193,6 @@ void reportDamagedLog(const fs::path& file) {
         "store",
         "the preference store's log " + wal.string() + " is damaged: " + *damage + "; those values are lost" +
             (copy ? "; the log as found is kept as " + *copy : " (no copy could be kept: " + why + ")"));
-}
-
-std::unique_ptr<Prefs>& installed() {
-    static std::unique_ptr<Prefs> store;
-    return store;
 }
 
 }  // namespace
@@ -590,19 +586,12 @@ std::vector<Prefs::Entry> Prefs::list() const {
     return entries;
 }
 
-Prefs& prefs() {
-    std::unique_ptr<Prefs>& store = installed();
-    if (!store) {
-        store = std::make_unique<Prefs>();
-    }
-    return *store;
+Prefs& prefs(World& world) {
+    return world.service<Prefs>();
 }
 
-std::unique_ptr<Prefs> installPrefs(std::unique_ptr<Prefs> store) {
-    std::unique_ptr<Prefs>& current = installed();
-    std::unique_ptr<Prefs> previous = std::move(current);
-    current = store ? std::move(store) : std::make_unique<Prefs>();
-    return previous;
+void setPrefs(World& world, std::shared_ptr<Prefs> store) {
+    world.setService<Prefs>(std::move(store));
 }
 
 }  // namespace platform

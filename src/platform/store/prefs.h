@@ -101,11 +101,12 @@ private:
     std::string writeError_;
 };
 
-// The store the game uses. Until the runner installs one it is an empty in-memory store.
-Prefs& prefs();
+class World;
 
-// Makes `store` the one prefs() returns and hands back the previous one; nullptr installs a fresh
-// in-memory store (tests start from an empty store this way).
-std::unique_ptr<Prefs> installPrefs(std::unique_ptr<Prefs> store);
+// The store a world's components read and write: the one the game handed it, else an empty store
+// in memory of the world's own (so each test's world starts from nothing).
+Prefs& prefs(World& world);
+// Hands `store` to the world; nullptr gives it a fresh store in memory.
+void setPrefs(World& world, std::shared_ptr<Prefs> store);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_test_util.h"
 #include "platform/store/wal_check.h"
@@ -577,25 +578,27 @@ TEST_F(PrefsFolder, BadCompanionIsSetAsideAndTheStoreKept) {
     }
 }
 
-TEST(Prefs, GlobalStoreIsInMemoryUntilTheRunnerInstallsOne) {
-    std::unique_ptr<Prefs> original = platform::installPrefs(nullptr);
-    platform::prefs().setInt("Level", 2);
-    EXPECT_EQ(platform::prefs().getInt("Level"), 2);
-    EXPECT_FALSE(platform::prefs().persistent());
+// A world reads and writes the store it was handed; without one it has an empty store of its own,
+// so two worlds (two tests) never see each other's values.
+TEST(Prefs, EachWorldHasItsOwnStoreUntilTheGameHandsItOne) {
+    platform::World world;
+    platform::World other;
+    platform::prefs(world).setInt("Level", 2);
+    EXPECT_EQ(platform::prefs(world).getInt("Level"), 2);
+    EXPECT_FALSE(platform::prefs(world).persistent());
+    EXPECT_FALSE(platform::prefs(other).has("Level"));
 
-    auto mine = std::make_unique<Prefs>();
-    Prefs* raw = mine.get();
+    auto mine = std::make_shared<Prefs>();
     mine->setString("State", "LevelSelection");
-    std::unique_ptr<Prefs> previous = platform::installPrefs(std::move(mine));
-    EXPECT_EQ(previous->getInt("Level"), 2);
-    EXPECT_EQ(&platform::prefs(), raw);
-    EXPECT_EQ(platform::prefs().getString("State"), "LevelSelection");
+    platform::setPrefs(world, mine);
+    EXPECT_EQ(&platform::prefs(world), mine.get());
+    EXPECT_EQ(platform::prefs(world).getString("State"), "LevelSelection");
+    EXPECT_FALSE(platform::prefs(world).has("Level"));
 
-    std::unique_ptr<Prefs> back = platform::installPrefs(nullptr);
-    EXPECT_EQ(back.get(), raw);
-    EXPECT_FALSE(platform::prefs().has("State"));
-    EXPECT_FALSE(platform::prefs().has("Level"));
-    platform::installPrefs(std::move(original));
+    platform::setPrefs(world, nullptr);
+    EXPECT_NE(&platform::prefs(world), mine.get());
+    EXPECT_FALSE(platform::prefs(world).has("State"));
+    EXPECT_EQ(mine->getString("State"), "LevelSelection") << "the store handed over stays its owner's";
 }
 
 }  // namespace
