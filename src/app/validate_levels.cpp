@@ -15,6 +15,7 @@
 #include "platform/store/prefs.h"
 #include "platform/vehicle/stunt_detector.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace app {
 
@@ -144,13 +145,13 @@ int runValidateLevels(Game& game) {
     std::vector<LevelRun> runs;
     for (int32_t n = 1; n <= careerLevels; ++n) {
         platform::setPrefs(world, nullptr);
-        platform::prefs(world).setInt(progress::kLevel, n);
-        platform::prefs(world).setString(progress::kPlayMode, progress::kCareerMode);
+        progress::Progress(platform::prefs(world)).setLevel(n);
+        progress::Progress(platform::prefs(world)).setPlayMode(progress::Progress::PlayMode::Career);
         runs.push_back(play(game, pilot, "Level " + std::to_string(n), true));
     }
     platform::setPrefs(world, nullptr);
-    platform::prefs(world).setInt(progress::kLevel, 1);
-    platform::prefs(world).setString(progress::kPlayMode, "FreeMode");
+    progress::Progress(platform::prefs(world)).setLevel(1);
+    progress::Progress(platform::prefs(world)).setPlayMode(progress::Progress::PlayMode::Free);
     runs.push_back(play(game, pilot, "Free Mode", false));
 
     std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %s\n", "level", "outcome", "time used/limit",

@@ -18,6 +18,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace gameplay {
 
@@ -89,18 +90,18 @@ std::string timeLabel(float seconds) {
 void GameManager::onCreate() {
     platform::Prefs& prefs = platform::prefs(world());
     if (testMode) {
-        prefs.setInt(progress::kLevel, 1);
-        prefs.setInt(progress::kVehicle, 1);
-        prefs.setString(progress::kPlayMode, progress::kCareerMode);
+        progress::Progress(prefs).setLevel(1);
+        progress::Progress(prefs).setVehicle(1);
+        progress::Progress(prefs).setPlayMode(progress::Progress::PlayMode::Career);
     }
-    levelNo = prefs.getInt(progress::kLevel, 1);
-    vehicleNo = playableVehicle(prefs.getInt(progress::kVehicle, 1), static_cast<int32_t>(Vehicles.size()));
+    levelNo = progress::Progress(prefs).level(1);
+    vehicleNo = playableVehicle(progress::Progress(prefs).vehicle(1), static_cast<int32_t>(Vehicles.size()));
     vehicle = pick(Vehicles, vehicleNo, "vehicle");
     if (vehicle) {
         vehicle->setActive(true);
         vehicleNo = std::clamp(vehicleNo, 1, static_cast<int32_t>(Vehicles.size()));
     }
-    careerMode_ = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
+    careerMode_ = progress::Progress(prefs).careerMode();
     if (careerMode_) {
         platform::Object* level = pick(Levels, levelNo, "level");
         // A stored level past the last (Next after the last level raises it) plays the last one,
@@ -235,15 +236,12 @@ void GameManager::Home() {
 
 void GameManager::Next() {
     world().time().timeScale = 1;
-    platform::Prefs& prefs = platform::prefs(world());
+    progress::Progress stored(world());
     // A free run unlocks nothing: only a career level opens the next one.
-    bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
-    if (career && prefs.getInt(progress::kLevel, 0) < 20 &&
-        prefs.getInt(progress::kLevel, 0) >= prefs.getInt(progress::kUnlockedLevels, 0)) {
-        prefs.setInt(progress::kUnlockedLevels,
-                     platform::math::saturatingAdd(prefs.getInt(progress::kUnlockedLevels, 0), 1));
+    if (stored.careerMode() && stored.level(0) < 20 && stored.level(0) >= stored.unlockedLevels(0)) {
+        stored.setUnlockedLevels(platform::math::saturatingAdd(stored.unlockedLevels(0), 1));
     }
-    prefs.setInt(progress::kLevel, platform::math::saturatingAdd(prefs.getInt(progress::kLevel, 0), 1));
+    stored.setLevel(platform::math::saturatingAdd(stored.level(0), 1));
     ShowLoading();
     world().loadScene("Game Play");
 }

@@ -14,6 +14,7 @@
 #include "platform/vehicle/vehicle_engine.h"
 #include "platform/vehicle/vehicle_root.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace gameplay {
 
@@ -83,9 +84,9 @@ void CarStats::onLateFrame() {
 
 void TestMode::onCreate() {
     if (testMode) {
-        platform::prefs(world()).setInt(progress::kLevel, 1);
-        platform::prefs(world()).setString(progress::kControls, "Steering");
-        platform::prefs(world()).setString(progress::kQualityLevel, "Medium");
+        progress::Progress(platform::prefs(world())).setLevel(1);
+        platform::prefs(world()).setString(progress::kControls, progress::kSteering);
+        platform::prefs(world()).setString(progress::kQualityLevel, progress::kMedium);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace garage {
 
@@ -17,7 +18,7 @@ platform::Reflect<SetBikeTextures> SetBikeTextures::reflect() {
 }
 
 void SetBikeTextures::onStart() {
-    index = platform::math::saturatingSub(platform::prefs(world()).getInt(progress::kVehicle, 0), 1);
+    index = platform::math::saturatingSub(progress::Progress(platform::prefs(world())).vehicle(0), 1);
     if (index < 0 || static_cast<std::size_t>(index) >= textures.size()) {
         return;
     }

@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace garage {
 
@@ -63,7 +64,7 @@ void VehicleSelection::onCreate() {
     }
     // The garage opens on the vehicle that will play: the stored one when the player owns it,
     // else the latest one owned. The store keeps what it holds until the player picks one.
-    const std::int32_t stored = platform::prefs(world()).getInt(progress::kVehicle, 1);
+    const std::int32_t stored = progress::Progress(platform::prefs(world())).vehicle(1);
     show(economy::playableVehicleIndex(stored, lastIndex() + 1, [this](std::int32_t i) {
         const platform::Object* vehicle = Vehicles[static_cast<std::size_t>(i)].get();
         const economy::VehicleData* data = vehicle ? vehicle->getComponent<economy::VehicleData>() : nullptr;
@@ -150,8 +151,7 @@ void VehicleSelection::BuyVehicle() {
 void VehicleSelection::storeShownVehicleIfUnlocked() {
     economy::VehicleData* data = vehicleData.get();
     if (data && data->info && !data->info->VehicleLocked) {
-        platform::prefs(world()).setInt(progress::kVehicle,
-                                        platform::math::saturatingAdd(selectedVehicle, 1));
+        progress::Progress(world()).setVehicle(platform::math::saturatingAdd(selectedVehicle, 1));
     }
 }
 

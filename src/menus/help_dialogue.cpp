@@ -5,6 +5,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace menus {
 
@@ -29,12 +30,13 @@ void HelpDialogue::ShowDialogue() {
 }
 
 std::string HelpDialogue::text() const {
-    platform::Prefs& prefs = platform::prefs(world());
-    const bool career = prefs.getString(progress::kPlayMode, progress::kCareerMode) == progress::kCareerMode;
-    const std::string controls = prefs.getString(progress::kControls, "Steering");
-    const std::string& scheme = controls == "Tilt"      ? tiltText
-                                : controls == "Buttons" ? buttonsText
-                                                        : wheelText;
+    const progress::Progress stored(world());
+    const bool career = stored.careerMode();
+    using Controls = progress::Progress::Controls;
+    const Controls controls = stored.controls();
+    const std::string& scheme = controls == Controls::Tilt      ? tiltText
+                                : controls == Controls::Buttons ? buttonsText
+                                                                : wheelText;
     std::string out = career ? goalText : freeRunText;
     for (const std::string* part : {&scheme, world().input().keyboardUsed() ? &keysText : nullptr}) {
         if (part && !part->empty()) {

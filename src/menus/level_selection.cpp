@@ -7,6 +7,7 @@
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace menus {
 
@@ -19,11 +20,11 @@ void LevelSelection::onStart() {
     platform::analytics(world()).customEvent("Level Selection");
     SelectedLevel = 1;
     platform::Prefs& prefs = platform::prefs(world());
-    if (prefs.getInt(progress::kUnlockedLevels, 1) == 1) {
-        prefs.setInt(progress::kUnlockedLevels, 1);
+    if (progress::Progress(prefs).unlockedLevels(1) == 1) {
+        progress::Progress(prefs).setUnlockedLevels(1);
     }
     PopulateArray(Levels, LevelsParent.get());
-    UnlockedLevels = usableUnlockedCount(prefs.getInt(progress::kUnlockedLevels, 0), Levels.size());
+    UnlockedLevels = usableUnlockedCount(progress::Progress(prefs).unlockedLevels(0), Levels.size());
     SetLevels(Levels);
     if (!Levels.empty() && Levels[UnlockedLevels - 1]) {
         SelectLevel(Levels[UnlockedLevels - 1]->getComponent<Level>());
@@ -64,7 +65,7 @@ void LevelSelection::SelectLevel(Level* mlevel) {
     mlevel->Select();
     SelectedLevel = mlevel->levelNo;
     if (SelectedLevel <= UnlockedLevels) {
-        platform::prefs(world()).setInt(progress::kLevel, SelectedLevel);
+        progress::Progress(platform::prefs(world())).setLevel(SelectedLevel);
     }
 }
 
@@ -72,7 +73,7 @@ void LevelSelection::Next() {
     if (SelectedLevel > UnlockedLevels) {
         return;
     }
-    platform::prefs(world()).setInt(progress::kLevel, SelectedLevel);
+    progress::Progress(platform::prefs(world())).setLevel(SelectedLevel);
     if (selectionManager) {
         selectionManager->ShowGamePlay();
     }

@@ -9,6 +9,7 @@
 #include "platform/core/math.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace menus {
 
@@ -16,10 +17,10 @@ void LevelSelectionPageType::onStart() {
     totalLevels = countLevels(Pages);
     populateArrayWithPages(Levels, Pages);
     platform::Prefs& prefs = platform::prefs(world());
-    if (prefs.getInt(progress::kUnlockedLevels, 0) == 0) {
-        prefs.setInt(progress::kUnlockedLevels, 1);
+    if (progress::Progress(prefs).unlockedLevels(0) == 0) {
+        progress::Progress(prefs).setUnlockedLevels(1);
     }
-    UnlockedLevels = usableUnlockedCount(prefs.getInt(progress::kUnlockedLevels, 0), Levels.size());
+    UnlockedLevels = usableUnlockedCount(progress::Progress(prefs).unlockedLevels(0), Levels.size());
     UnlockLevels(Levels, UnlockedLevels);
 }
 
@@ -80,7 +81,7 @@ void LevelSelectionPageType::LevelButtonClicked(platform::Object* mObj) {
         setShown(LevelLockDiaogue, true);
         return;
     }
-    platform::prefs(world()).setInt(progress::kLevel, level->levelNo);
+    progress::Progress(platform::prefs(world())).setLevel(level->levelNo);
     Next();
 }
 

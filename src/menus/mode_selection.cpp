@@ -22,10 +22,10 @@ void ModeSelection::UpdateUI() {
     struct Score {
         const platform::Ref<platform::Label>& label;
         const char* key;
-    } scores[] = {{oneWayScore, "bestScoreOneWay"},
-                  {twoWayScore, "bestScoreTwoWay"},
-                  {timeAttackScore, "bestScoreTimeAttack"},
-                  {speedBombScore, "bestScoreBomb"}};
+    } scores[] = {{oneWayScore, progress::kBestScoreOneWay},
+                  {twoWayScore, progress::kBestScoreTwoWay},
+                  {timeAttackScore, progress::kBestScoreTimeAttack},
+                  {speedBombScore, progress::kBestScoreBomb}};
     for (const Score& s : scores) {
         if (s.label) {
             s.label->text = std::to_string(platform::prefs(world()).getInt(s.key, 0));

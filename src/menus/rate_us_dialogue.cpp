@@ -4,12 +4,13 @@
 #include "platform/services/links.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace menus {
 
 void RateUsDialogue::onStart() {
     platform::Prefs& prefs = platform::prefs(world());
-    if (prefs.getInt(progress::kLevel, 0) >= 4 && prefs.getInt(progress::kRateUs, 0) == 0) {
+    if (progress::Progress(prefs).level(0) >= 4 && prefs.getInt(progress::kRateUs, 0) == 0) {
         ShowRateUsDialogue();
     }
 }

@@ -3,15 +3,9 @@
 #include "ads/ads.h"
 #include "platform/store/prefs.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace menus {
-
-namespace {
-
-using progress::kCareerMode;
-constexpr const char* kFreeMode = "FreeMode";
-
-}  // namespace
 
 void SelectionManager::onStart() {
     if (ads::Ads::instance) {
@@ -58,7 +52,7 @@ void SelectionManager::ShowEnvironmentSelection() {
 }
 
 void SelectionManager::ShowLevelSelection() {
-    if (platform::prefs(world()).getString(progress::kPlayMode, kCareerMode) == kFreeMode) {
+    if (progress::Progress(platform::prefs(world())).freeMode()) {
         ShowGamePlay();
         return;
     }
@@ -77,10 +71,10 @@ void SelectionManager::ShowGamePlay() {
 }
 
 void SelectionManager::SelectCareerMode() {
-    platform::prefs(world()).setString(progress::kPlayMode, kCareerMode);
+    progress::Progress(platform::prefs(world())).setPlayMode(progress::Progress::PlayMode::Career);
 }
 void SelectionManager::SelectFreeMode() {
-    platform::prefs(world()).setString(progress::kPlayMode, kFreeMode);
+    progress::Progress(platform::prefs(world())).setPlayMode(progress::Progress::PlayMode::Free);
 }
 
 platform::Reflect<SelectionManager> SelectionManager::reflect() {

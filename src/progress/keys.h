@@ -4,8 +4,8 @@
 
 // Every key of the preference store that the game reads or writes, spelled once, and the values
 // that scenes hand each other under them. The store is the game's memory between scenes and
-// launches (docs/ lists who writes and who reads each); code names the constants here, never the
-// strings.
+// launches (docs/stored-keys.md lists who writes and who reads each); code names the constants here, never
+// the strings.
 namespace progress {
 
 // What the menus hand the level.
@@ -51,8 +51,12 @@ inline constexpr const char* kPendingPurchase = "PendingPurchase";
 
 // Values.
 inline constexpr const char* kCareerMode = "CarrierMode";  // kPlayMode of the career
+inline constexpr const char* kFreeMode = "FreeMode";       // kPlayMode of the free run
 inline constexpr const char* kSteering = "Steering";       // kControls: the on-screen wheel
 inline constexpr const char* kTilt = "Tilt";
 inline constexpr const char* kButtons = "Buttons";
+inline constexpr const char* kLow = "Low";  // kQualityLevel
+inline constexpr const char* kMedium = "Medium";
+inline constexpr const char* kHigh = "High";
 
 }  // namespace progress

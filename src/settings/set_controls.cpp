@@ -7,6 +7,7 @@
 #include "platform/store/prefs.h"
 #include "platform/vehicle/vehicle_input.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 #include "settings/tilt_settings.h"
 
 namespace settings {
@@ -28,10 +29,11 @@ void SetControls::onStart() {
     if (input) {
         TiltSettings::applyTo(platform::prefs(world()), *input);
     }
-    std::string scheme = platform::prefs(world()).getString(progress::kControls, "");
-    bool steering = scheme == "Steering";
-    bool tilt = scheme == "Tilt";
-    bool buttons = scheme == "Buttons";
+    using Controls = progress::Progress::Controls;
+    const Controls scheme = progress::Progress(world()).controls();
+    bool steering = scheme == Controls::Steering;
+    bool tilt = scheme == Controls::Tilt;
+    bool buttons = scheme == Controls::Buttons;
     if (!steering && !tilt && !buttons) {
         return;  // never chosen (or unknown): the scene's own set-up stays
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 #include "settings/sounds.h"
 #include "settings/tilt_settings.h"
 #include "widgets/i_button.h"
@@ -28,12 +29,8 @@ void turnOn(const platform::Ref<platform::Toggle>& t) {
     }
 }
 
-// The scheme's name and number are one choice: stored together, so a kill cannot leave them apart.
-void storeControls(platform::Prefs& store, const char* name, std::int32_t type) {
-    store.setAll({{progress::kControls, std::string(name)}, {progress::kControllerType, type}});
-}
-
-// The switch and the engine's level likewise; the switch to the level then finds it stored.
+// The switch and the engine's level are one choice: stored together, so a kill cannot leave them
+// apart; the switch to the level then finds it stored.
 void storeQuality(platform::Prefs& store, const char* key, platform::Prefs::Value value, std::int32_t level) {
     store.setAll({{key, std::move(value)}, {platform::QualitySettings::kStoredKey, level}});
     platform::QualitySettings::setLevel(level);
@@ -43,7 +40,7 @@ void storeQuality(platform::Prefs& store, const char* key, platform::Prefs::Valu
 
 void SettingDialogue::onStart() {
     platform::Prefs& prefs = platform::prefs(world());
-    if (showOnFirstRun && prefs.getString(progress::kControls, "").empty() &&
+    if (showOnFirstRun && progress::Progress(prefs).controls() == progress::Progress::Controls::Unset &&
         prefs.getInt(progress::kShowSettingDialogue, 0) == 0) {
         ShowDialogue();
     }
@@ -73,20 +70,21 @@ void SettingDialogue::ShowDialogue() {
 
 void SettingDialogue::UpdateUI() {
     platform::Prefs& prefs = platform::prefs(world());
-    std::string controls = prefs.getString(progress::kControls, "Steering");
-    if (controls == "Steering") {
+    using Controls = progress::Progress::Controls;
+    const Controls controls = progress::Progress(prefs).controls();
+    if (controls == Controls::Unset || controls == Controls::Steering) {
         turnOn(Steering);
-    } else if (controls == "Tilt") {
+    } else if (controls == Controls::Tilt) {
         turnOn(Tilt);
-    } else if (controls == "Buttons") {
+    } else if (controls == Controls::Buttons) {
         turnOn(Buttons);
     }
-    std::string quality = prefs.getString(progress::kQualityLevel, "Medium");
-    if (quality == "Low") {
+    std::string quality = prefs.getString(progress::kQualityLevel, progress::kMedium);
+    if (quality == progress::kLow) {
         turnOn(lowQuality);
-    } else if (quality == "Medium") {
+    } else if (quality == progress::kMedium) {
         turnOn(mediumQuality);
-    } else if (quality == "High") {
+    } else if (quality == progress::kHigh) {
         turnOn(highQuality);
     }
     if (soundButton) {
@@ -121,15 +119,15 @@ void SettingDialogue::SetControls() {
 }
 
 void SettingDialogue::SelectTilt() {
-    storeControls(platform::prefs(world()), "Tilt", 1);
+    progress::Progress(world()).setControls(progress::Progress::Controls::Tilt);
 }
 
 void SettingDialogue::SelectButtons() {
-    storeControls(platform::prefs(world()), "Buttons", 0);
+    progress::Progress(world()).setControls(progress::Progress::Controls::Buttons);
 }
 
 void SettingDialogue::SelectSteering() {
-    storeControls(platform::prefs(world()), "Steering", 2);
+    progress::Progress(world()).setControls(progress::Progress::Controls::Steering);
 }
 
 void SettingDialogue::SetQualityLevel() {
@@ -143,23 +141,23 @@ void SettingDialogue::SetQualityLevel() {
 }
 
 void SettingDialogue::SelectLowQuality() {
-    storeQuality(platform::prefs(world()), "QualityLevel", std::string("Low"), 0);
+    storeQuality(platform::prefs(world()), progress::kQualityLevel, std::string(progress::kLow), 0);
 }
 
 void SettingDialogue::SelectMediumQuality() {
-    storeQuality(platform::prefs(world()), "QualityLevel", std::string("Medium"), 1);
+    storeQuality(platform::prefs(world()), progress::kQualityLevel, std::string(progress::kMedium), 1);
 }
 
 void SettingDialogue::SelectHighQuality() {
-    storeQuality(platform::prefs(world()), "QualityLevel", std::string("High"), 2);
+    storeQuality(platform::prefs(world()), progress::kQualityLevel, std::string(progress::kHigh), 2);
 }
 
 void SettingDialogue::QualityOn() {
-    storeQuality(platform::prefs(world()), "Quality", 1, 2);
+    storeQuality(platform::prefs(world()), progress::kQuality, 1, 2);
 }
 
 void SettingDialogue::QualityOff() {
-    storeQuality(platform::prefs(world()), "Quality", 0, 3);
+    storeQuality(platform::prefs(world()), progress::kQuality, 0, 3);
 }
 
 void SettingDialogue::SoundOnOff() {

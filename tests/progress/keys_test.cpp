@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -13,11 +14,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's code names the store's keys by their constants: a string literal handed to the store
-// anywhere in the game's folders is a key spelled a second time.
-TEST(Keys, NoKeyIsSpelledOutsideTheTableOfKeys) {
+// The game's code names the store's keys and values by their constants: a string literal handed
+// to the store, or any literal with the text of a key or value of the table, is one spelled a
+// second time. Names that the scene files give classes, fields and operations may coincide.
+TEST(Keys, NoKeyOrValueIsSpelledOutsideTheTableOfKeys) {
     const fs::path src = fs::path(NY_ASSETS).parent_path() / "src";
+    const std::string table = nytest::readAll(src / "progress" / "keys.h");
+    std::set<std::string> spelled;
+    const std::regex constant(R"re(= "([^"]*)")re");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), constant); it != std::sregex_iterator();
+         ++it) {
+        spelled.insert((*it)[1]);
+    }
+    ASSERT_GE(spelled.size(), 30u) << "the table of keys was not read";
+
     const std::regex literalKey(R"((getInt|setInt|getString|setString|has|setAll)\(\{*\s*")");
+    const std::regex literal(R"re("([^"\\]*)")re");
+    const std::regex reflection(R"(Reflect<|\.field\(|\.method\(|\.value\()");
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const std::string rel = entry.path().lexically_relative(src).generic_string();
@@ -27,14 +40,25 @@ TEST(Keys, NoKeyIsSpelledOutsideTheTableOfKeys) {
             rel.rfind("progress/", 0) == 0) {
             continue;
         }
-        const std::string text = nytest::readAll(entry.path());
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), literalKey);
-             it != std::sregex_iterator(); ++it) {
-            const auto line = std::count(text.begin(), text.begin() + it->position(), '\n') + 1;
-            found.push_back(rel + ":" + std::to_string(line));
+        std::istringstream lines(nytest::readAll(entry.path()));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            const std::string code = line.substr(0, line.find("//"));
+            bool bad = std::regex_search(code, literalKey);
+            if (!std::regex_search(code, reflection)) {
+                for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
+                     it != std::sregex_iterator(); ++it) {
+                    bad = bad || spelled.count((*it)[1]) > 0;
+                }
+            }
+            if (bad) {
+                found.push_back(rel + ":" + std::to_string(number));
+            }
         }
     }
-    EXPECT_TRUE(found.empty()) << "keys spelled as literals at: " << ::testing::PrintToString(found);
+    EXPECT_TRUE(found.empty()) << "keys or values spelled as literals at: "
+                               << ::testing::PrintToString(found);
 }
 
 // Each key is one string: two constants with the same text would be one key under two names.

@@ -22,6 +22,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 #include "progress/keys.h"
+#include "progress/progress.h"
 
 namespace {
 
@@ -100,8 +101,9 @@ int main(int argc, char** argv) {
     }
     if (play > 0) {
         platform::Prefs& store = platform::prefs(game.world());
-        store.setInt(progress::kLevel, play);
-        store.setInt(progress::kUnlockedLevels, std::max(play, store.getInt(progress::kUnlockedLevels, 1)));
+        progress::Progress(store).setLevel(play);
+        progress::Progress(store).setUnlockedLevels(
+            std::max(play, progress::Progress(store).unlockedLevels(1)));
     }
     if (!game.loadAssets(error) || !game.startScene(error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     std::printf("window: %dx%d, scene \"%s\", %d frames each\n", front.window().width(),
                 front.window().height(), options.scene.c_str(), frames);
     if (play > 0) {
-        std::printf("playing level %d%s\n", platform::prefs(world).getInt(progress::kLevel, 0),
+        std::printf("playing level %d%s\n", progress::Progress(platform::prefs(world)).level(0),
                     options.autopilot ? ", driven by the autopilot" : "");
     }
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/store/prefs.h"
+
+namespace platform {
+class World;
+}
+
+// What the scenes hand each other through the preference store (the level to play, how far the
+// career is open, the play mode, the vehicle, the controls), read and written as the game's own
+// types. A reader names what it takes when nothing is stored, as each scene always has.
+namespace progress {
+
+class Progress {
+public:
+    enum class PlayMode { Career, Free };
+    enum class Controls {
+        Unset,  // nothing stored yet (a first run)
+        Steering,
+        Tilt,
+        Buttons,
+        Other,  // a name the game never writes
+    };
+
+    explicit Progress(platform::Prefs& store) : store_(store) {}
+    explicit Progress(platform::World& world);
+
+    // The number of the level to play, from 1.
+    int32_t level(int32_t ifNone) const;
+    bool setLevel(int32_t number);
+    // Levels 1 to this are open.
+    int32_t unlockedLevels(int32_t ifNone) const;
+    bool setUnlockedLevels(int32_t count);
+    // The number of the chosen vehicle, from 1.
+    int32_t vehicle(int32_t ifNone) const;
+    bool setVehicle(int32_t number);
+
+    // The career is played when it is stored, or nothing is; the free run only when it is stored.
+    // A mode the game never writes is neither.
+    bool careerMode() const;
+    bool freeMode() const;
+    bool setPlayMode(PlayMode mode);
+
+    Controls controls() const;
+    // The scheme and its number (0 buttons, 1 tilt, 2 wheel), in one write so a kill cannot leave
+    // them apart.
+    bool setControls(Controls scheme);
+
+private:
+    platform::Prefs& store_;
+};
+
+}  // namespace progress
