@@ -99,9 +99,9 @@ Game::FolderStatus Game::openDataFolder(std::string& error) {
     platform::setPrefs(world_, platform::Prefs::open(*dataFolder_));
     platform::analytics(world_).setFolder(*dataFolder_);
     if (!options_.adsMode.empty()) {
-        platform::setAdsMode(*platform::parseAdsMode(options_.adsMode));
+        platform::setAdsMode(world_, *platform::parseAdsMode(options_.adsMode));
     } else if (auto mode = platform::readAdsModeFile(*dataFolder_)) {
-        platform::setAdsMode(*mode);
+        platform::setAdsMode(world_, *mode);
     }
     return FolderStatus::Opened;
 }

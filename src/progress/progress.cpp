@@ -8,17 +8,33 @@ namespace progress {
 
 Progress::Progress(platform::World& world) : store_(platform::prefs(world)) {}
 
-int32_t Progress::level(int32_t ifNone) const { return store_.getInt(kLevel, ifNone); }
-bool Progress::setLevel(int32_t number) { return store_.setInt(kLevel, number); }
+int32_t Progress::level(int32_t ifNone) const {
+    return store_.getInt(kLevel, ifNone);
+}
+bool Progress::setLevel(int32_t number) {
+    return store_.setInt(kLevel, number);
+}
 
-int32_t Progress::unlockedLevels(int32_t ifNone) const { return store_.getInt(kUnlockedLevels, ifNone); }
-bool Progress::setUnlockedLevels(int32_t count) { return store_.setInt(kUnlockedLevels, count); }
+int32_t Progress::unlockedLevels(int32_t ifNone) const {
+    return store_.getInt(kUnlockedLevels, ifNone);
+}
+bool Progress::setUnlockedLevels(int32_t count) {
+    return store_.setInt(kUnlockedLevels, count);
+}
 
-int32_t Progress::vehicle(int32_t ifNone) const { return store_.getInt(kVehicle, ifNone); }
-bool Progress::setVehicle(int32_t number) { return store_.setInt(kVehicle, number); }
+int32_t Progress::vehicle(int32_t ifNone) const {
+    return store_.getInt(kVehicle, ifNone);
+}
+bool Progress::setVehicle(int32_t number) {
+    return store_.setInt(kVehicle, number);
+}
 
-bool Progress::careerMode() const { return store_.getString(kPlayMode, kCareerMode) == kCareerMode; }
-bool Progress::freeMode() const { return store_.getString(kPlayMode, kCareerMode) == kFreeMode; }
+bool Progress::careerMode() const {
+    return store_.getString(kPlayMode, kCareerMode) == kCareerMode;
+}
+bool Progress::freeMode() const {
+    return store_.getString(kPlayMode, kCareerMode) == kFreeMode;
+}
 
 bool Progress::setPlayMode(PlayMode mode) {
     return store_.setString(kPlayMode, mode == PlayMode::Career ? kCareerMode : kFreeMode);
@@ -29,8 +45,8 @@ Progress::Controls Progress::controls() const {
     if (name.empty()) {
         return Controls::Unset;
     }
-    return name == kSteering ? Controls::Steering
-           : name == kTilt   ? Controls::Tilt
+    return name == kSteering  ? Controls::Steering
+           : name == kTilt    ? Controls::Tilt
            : name == kButtons ? Controls::Buttons
                               : Controls::Other;
 }

@@ -163,7 +163,7 @@ TEST_F(Admob, AFailedInterstitialLoadShowsTheSecondNetworksInterstitialAtOnce) {
 }
 
 TEST_F(Admob, AFailedLoadInFailModeAsksTheSecondNetworkToo) {
-    platform::setAdsMode(platform::AdsMode::Fail);
+    platform::setAdsMode(platform::World::current(), platform::AdsMode::Fail);
     makeFacade();
     stepFor(1.1f);
     EXPECT_EQ(platform::orvex::state().shows, 1);

@@ -26,7 +26,6 @@ protected:
     void SetUp() override {
         ads::registerAdsTypes();
         economy::registerEconomyTypes();
-        platform::setAdsMode(platform::AdsMode::Fill);
         platform::log::setStderr(false);
         sink_ = platform::log::addSink([this](const platform::log::Line& line) {
             if (line.category == "game") {
@@ -37,7 +36,6 @@ protected:
     void TearDown() override {
         platform::log::removeSink(sink_);
         platform::log::setStderr(true);
-        platform::setAdsMode(platform::AdsMode::Fill);
     }
 
 public:

@@ -20,7 +20,7 @@ namespace {
 class LogTexts : public AdsWorld {
 public:
     ads::Ads* started(platform::AdsMode mode = platform::AdsMode::Fill) {
-        platform::setAdsMode(mode);
+        platform::setAdsMode(platform::World::current(), mode);
         facade = makeFacade();
         stepFor(1);
         return facade;
@@ -100,7 +100,7 @@ TEST_F(LogTexts, EachFixedTextIsWrittenExactly) {
              platform::admob::kShowFailedMessage,
          [](LogTexts& t) {
              t.started();
-             platform::setAdsMode(AdsMode::Fail);
+             platform::setAdsMode(platform::World::current(), AdsMode::Fail);
              t.facade->showAdmobRewardedVideo();
          }},
         {"HandleRewardedAdClosed event received",
@@ -132,7 +132,7 @@ TEST_F(LogTexts, EachFixedTextIsWrittenExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         platform::World run;
-        platform::setAdsMode(AdsMode::Fill);
+        platform::setAdsMode(platform::World::current(), AdsMode::Fill);
         gameLog.clear();
         facade = nullptr;
         c.reach(*this);

@@ -33,9 +33,10 @@ TEST(Progress, StoredNamesReadAsTheGamesOwnChoices) {
         std::optional<std::string> stored;
         Progress::Controls reads;
     };
-    for (const Scheme& c : {Scheme{std::nullopt, Progress::Controls::Unset}, Scheme{"", Progress::Controls::Unset},
-                            Scheme{"Steering", Progress::Controls::Steering}, Scheme{"Tilt", Progress::Controls::Tilt},
-                            Scheme{"Buttons", Progress::Controls::Buttons}, Scheme{"tilt", Progress::Controls::Other}}) {
+    for (const Scheme& c :
+         {Scheme{std::nullopt, Progress::Controls::Unset}, Scheme{"", Progress::Controls::Unset},
+          Scheme{"Steering", Progress::Controls::Steering}, Scheme{"Tilt", Progress::Controls::Tilt},
+          Scheme{"Buttons", Progress::Controls::Buttons}, Scheme{"tilt", Progress::Controls::Other}}) {
         SCOPED_TRACE(c.stored.value_or("(nothing)"));
         platform::Prefs store;
         if (c.stored) {
@@ -54,8 +55,9 @@ TEST(Progress, AChoiceIsStoredAsTheNamesEarlierRunsWrote) {
         const char* name;
         int32_t type;
     };
-    for (const Case& c : {Case{Progress::Controls::Buttons, "Buttons", 0}, Case{Progress::Controls::Tilt, "Tilt", 1},
-                          Case{Progress::Controls::Steering, "Steering", 2}}) {
+    for (const Case& c :
+         {Case{Progress::Controls::Buttons, "Buttons", 0}, Case{Progress::Controls::Tilt, "Tilt", 1},
+          Case{Progress::Controls::Steering, "Steering", 2}}) {
         ASSERT_TRUE(p.setControls(c.scheme));
         EXPECT_EQ(store.getString(progress::kControls), c.name);
         EXPECT_EQ(store.getInt(progress::kControllerType, -1), c.type);

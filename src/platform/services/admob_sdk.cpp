@@ -10,7 +10,7 @@ std::optional<std::string> loadFailure(const std::string& adUnitId) {
     if (adUnitId.empty()) {
         return std::string(kInvalidAdUnitMessage);
     }
-    switch (adsMode()) {
+    switch (adsMode(World::current())) {
         case AdsMode::NoFill:
             return std::string(kNoFillMessage);
         case AdsMode::Fail:
@@ -225,7 +225,7 @@ void InterstitialAd::show() {
         log::warn("ads", "first network: interstitial shown before it loaded");
         return;
     }
-    if (adsMode() == AdsMode::Fail) {
+    if (adsMode(World::current()) == AdsMode::Fail) {
         log::warn("ads", "first network: interstitial failed to show");
         return;
     }
@@ -315,7 +315,7 @@ void RewardedAd::show() {
             });
         }
     };
-    if (adsMode() == AdsMode::Fail) {
+    if (adsMode(World::current()) == AdsMode::Fail) {
         failToShow(kShowFailedMessage);
         return;
     }

@@ -3,12 +3,16 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/core/world.h"
 #include "platform/store/data_folder.h"
 
 namespace platform {
 namespace {
 
-AdsMode gMode = AdsMode::Fill;
+// A world's choice of mode.
+struct AdsModeChoice {
+    AdsMode mode = AdsMode::Fill;
+};
 
 constexpr std::string_view kModeFile = "ads-mode";
 
@@ -24,15 +28,16 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-void setAdsMode(AdsMode mode) {
-    if (mode != gMode) {
+void setAdsMode(World& world, AdsMode mode) {
+    AdsMode& current = world.service<AdsModeChoice>().mode;
+    if (mode != current) {
         log::info("ads", "stand-in ad networks now answer with \"" + std::string(adsModeName(mode)) + "\"");
     }
-    gMode = mode;
+    current = mode;
 }
 
-AdsMode adsMode() {
-    return gMode;
+AdsMode adsMode(World& world) {
+    return world.service<AdsModeChoice>().mode;
 }
 
 std::optional<AdsMode> parseAdsMode(std::string_view text) {

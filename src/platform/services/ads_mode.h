@@ -6,6 +6,7 @@
 namespace platform {
 
 class DataFolder;
+class World;
 
 // How the stand-in ad networks answer, so that every path of the game's ad code can be reached
 // in tests and by hand. Each load and show reads the mode at the moment it is asked.
@@ -16,9 +17,10 @@ enum class AdsMode {
     Slow,    // ads load, but only after several seconds
 };
 
-// The mode of the process; Fill until set (runner's --ads MODE, the file "ads-mode", tests).
-void setAdsMode(AdsMode mode);
-AdsMode adsMode();
+// The mode of a world's stand-in networks; Fill until set (runner's --ads MODE, the file
+// "ads-mode", tests).
+void setAdsMode(World& world, AdsMode mode);
+AdsMode adsMode(World& world);
 
 // "fill", "nofill", "fail", "slow"; anything else is none.
 std::optional<AdsMode> parseAdsMode(std::string_view text);

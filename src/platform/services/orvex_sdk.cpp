@@ -65,7 +65,7 @@ bool isInitialized() {
 
 bool isReady(std::string_view placementId) {
     const SdkState& s = state();
-    AdsMode mode = adsMode();
+    AdsMode mode = adsMode(World::current());
     if (!s.initialized || placementId.empty() || mode == AdsMode::NoFill || mode == AdsMode::Fail) {
         return false;
     }

@@ -13,7 +13,7 @@ double SdkRuntime::now() const {
 }
 
 float SdkRuntime::loadSeconds() {
-    return adsMode() == AdsMode::Slow ? kSlowAdLoadSeconds : kAdLoadSeconds;
+    return adsMode(World::current()) == AdsMode::Slow ? kSlowAdLoadSeconds : kAdLoadSeconds;
 }
 
 void SdkRuntime::post(float delaySeconds, std::function<void()> fire) {

@@ -22,14 +22,8 @@ namespace {
 // A world of its own, in fill mode, and the events the SDKs sent, in order.
 class Sdk : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::log::setStderr(false);
-        platform::setAdsMode(AdsMode::Fill);
-    }
-    void TearDown() override {
-        platform::setAdsMode(AdsMode::Fill);
-        platform::log::setStderr(true);
-    }
+    void SetUp() override { platform::log::setStderr(false); }
+    void TearDown() override { platform::log::setStderr(true); }
 
     std::function<void()> note(std::string what) {
         return [this, what] { events.push_back(what); };
@@ -113,7 +107,7 @@ TEST_F(Sdk, LoadsAnswerByModeInALaterFrameOnUnscaledTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(platform::adsModeName(c.mode)) + " " + c.adUnit);
         events.clear();
-        platform::setAdsMode(c.mode);
+        platform::setAdsMode(platform::World::current(), c.mode);
         world.time().timeScale = 0;  // a paused game still gets its ads
         admob::InterstitialAd ad(c.adUnit);
         ad.onAdLoaded = note("loaded");
@@ -221,13 +215,13 @@ TEST_F(Sdk, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
 
 TEST_F(Sdk, ARewardedVideoFailsToShowInFailModeOrOverAnotherAd) {
     auto ad = loadedRewarded();
-    platform::setAdsMode(AdsMode::Fail);
+    platform::setAdsMode(platform::World::current(), AdsMode::Fail);
     events.clear();
     ad->show();
     world.step(kFrame);
     EXPECT_EQ(events, Events{std::string("failedToShow:") + admob::kShowFailedMessage});
 
-    platform::setAdsMode(AdsMode::Fill);
+    platform::setAdsMode(platform::World::current(), AdsMode::Fill);
     auto interstitial = loadedInterstitial();
     interstitial->show();
     events.clear();
@@ -268,7 +262,7 @@ TEST_F(Sdk, SecondNetworkPlacementsGetReadyAfterInitialisation) {
     EXPECT_TRUE(orvex::isReady("rewardedVideo"));
     EXPECT_TRUE(orvex::isReady());
     for (AdsMode never : {AdsMode::NoFill, AdsMode::Fail}) {
-        platform::setAdsMode(never);
+        platform::setAdsMode(platform::World::current(), never);
         EXPECT_FALSE(orvex::isReady("rewardedVideo"));
     }
 }
