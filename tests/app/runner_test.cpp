@@ -67,6 +67,32 @@ TEST(Runner, HelpNamesEveryOptionOfTheReadme) {
     EXPECT_GE(rows, 10) << "the README's table of options was not found";
 }
 
+// The stand-in networks answer as --ads says, else as the data folder's ads-mode file says, else fill.
+TEST(Runner, TheAdsModeComesFromTheOptionOrTheDataFolder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+        const char* file;  // ads-mode's text, or none
+        const char* answer;
+    };
+    for (const Case& c : {Case{"option", {"--ads", "nofill"}, nullptr, "message: No fill"},
+                          Case{"file", {}, " fail\n", "message: Network error"},
+                          Case{"option over file", {"--ads", "nofill"}, "fail", "message: No fill"},
+                          Case{"neither", {}, nullptr, "HandleInterstitialLoaded"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        if (c.file) {
+            data.write("ads-mode", c.file);
+        }
+        std::vector<std::string> args = {"--headless", "--data-dir", data.str(), "--scene",
+                                         "Selection",  "--seconds",  "3"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        auto r = runGame(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(c.answer), std::string::npos) << r.err;
+    }
+}
+
 TEST(Runner, FailedExpectationExitsOneAndSaysWhatWasFound) {
     TempDir data;
     std::string script = data.write("s.txt", "set Cash int 5\nexpect-pref Cash 6\n");
