@@ -156,6 +156,8 @@ const Option kOptions[] = {
          o.height = static_cast<int>(h);
          return true;
      }},
+    {"--gles", nullptr, nullptr, "draw with OpenGL ES 3.0, as phones and browsers do (default OpenGL 3.3)",
+     [](Options& o, const std::string&, const std::string&, std::string&) { return o.gles = true; }},
     {"--fullscreen", nullptr, nullptr, "start in fullscreen (F11 toggles)",
      [](Options& o, const std::string&, const std::string&, std::string&) { return o.fullscreen = true; }},
     {"--screenshot", "FILE", "a path",

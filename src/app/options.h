@@ -25,6 +25,7 @@ struct Options {
     int width = 1280;  // --windowed WxH
     int height = 720;
     bool fullscreen = false;  // --fullscreen
+    bool gles = false;        // --gles: draw with OpenGL ES 3.0, as a phone or a browser does
     std::string screenshot;   // --screenshot FILE
     double screenshotAt = 0;  // --at SECONDS since the start, in unscaled time (a pause does not stop it)
     bool screenshotAtGiven = false;  // --at was given (it needs --screenshot)

@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
             play = std::atoi(argv[++i]);
         } else if (a == "--autopilot") {
             options.autopilot = true;
+        } else if (a == "--gles") {
+            options.gles = true;
         } else if (a == "--data-dir" && next) {
             options.dataDir = argv[++i];
         } else if (a == "--windowed" && next &&
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
     def.width = options.width;
     def.height = options.height;
     def.vsync = false;
+    def.gles = options.gles;
     app::desktop::FrontEnd front;
     if (!front.open(def, game.assetsDir(), error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());

@@ -3,13 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "app/desktop/gl_api.h"
 #include "platform/core/log.h"
 
 namespace app::desktop {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& log) {
+GLuint compile(GLenum kind, const char* written, std::string& log) {
+    const std::string full = forThisGl(written);
+    const char* source = full.c_str();
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);

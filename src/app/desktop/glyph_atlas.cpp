@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/gl_api.h"
+
 namespace app::desktop {
 
 GlyphAtlas::~GlyphAtlas() {
@@ -26,8 +28,11 @@ void GlyphAtlas::create() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Coverage becomes alpha over white, so glyphs and sprites share one shader.
-    GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // One channel at a time: OpenGL ES has no parameter for all four.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     specifyTexture();
 }
 

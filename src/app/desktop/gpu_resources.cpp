@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/desktop/gl_api.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/sprite.h"
@@ -245,10 +246,22 @@ const uint8_t* GpuResources::pixels(const platform::Texture& texture, std::vecto
         return nullptr;
     }
     readBack.resize(static_cast<size_t>(texture.image.width) * static_cast<size_t>(texture.image.height) * 4);
-    glBindTexture(GL_TEXTURE_2D, found->second.id);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
-    return readBack.data();
+    // Read through a framebuffer of its own: OpenGL ES cannot read a texture directly.
+    GLint before = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, found->second.id, 0);
+    const bool readable = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (readable) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, texture.image.width, texture.image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     readBack.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(before));
+    glDeleteFramebuffers(1, &framebuffer);
+    return readable ? readBack.data() : nullptr;
 }
 
 GLuint GpuResources::cubeMap(const std::array<std::shared_ptr<platform::Texture>, 6>& faces) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/desktop/gl_api.h"
+
 namespace app::desktop {
 
 RenderTargets::~RenderTargets() {
@@ -118,17 +120,24 @@ void RenderTargets::ensureShadow(int size) {
         // half the memory to copy from the still map each frame and to read back per pixel.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_SHORT, nullptr);
-        // Beyond the map's edge the border's far depth compares as lit.
-        const GLfloat far[4] = {1, 1, 1, 1};
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+        // Beyond the map's edge the border's far depth compares as lit (the mesh shader also
+        // treats a point outside the map as lit, for OpenGL ES, which has no border colour).
+        if (glEs()) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            const GLfloat far[4] = {1, 1, 1, 1};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-        glDrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
     };
     // Either map may be sampled (the still one alone while nothing that casts moves): both are
@@ -160,7 +169,7 @@ bool RenderTargets::restoreShadow() const {
     while (glGetError() != GL_NO_ERROR) {
     }
     // A plain copy where the driver has one; a depth blit may run a shader per texel instead.
-    if (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")) {
+    if (!glEs() && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image"))) {
         glCopyImageSubData(stillDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowDepth_, GL_TEXTURE_2D, 0, 0, 0, 0,
                            shadowSize_, shadowSize_, 1);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);

@@ -73,6 +73,7 @@ int runWindowed(Game& game) {
     def.width = std::max(o.width, 1);
     def.height = std::max(o.height, 1);
     def.fullscreen = o.fullscreen;
+    def.gles = o.gles;
     def.vsync = !fixedFrames;
     FrontEnd front;
     if (!front.open(def, game.assetsDir(), error)) {

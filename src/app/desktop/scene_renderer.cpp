@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/desktop/gl_api.h"
 #include "app/desktop/shaders.h"
 #include "app/desktop/sky_cover.h"
 #include "platform/core/log.h"
@@ -354,7 +355,7 @@ void SceneRenderer::leaveOut(const std::vector<PixelRect>& hidden, int windowHei
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glClearDepth(0);
+    clearDepth(0);
     for (const PixelRect& r : hidden) {
         int width = r.x1 - r.x0 - 2 * margin;
         int height = r.y1 - r.y0 - 2 * margin;
@@ -363,7 +364,7 @@ void SceneRenderer::leaveOut(const std::vector<PixelRect>& hidden, int windowHei
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     }
-    glClearDepth(1);
+    clearDepth(1);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -580,8 +581,14 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
             ++cell;
         }
     }
-    glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(),
-                      static_cast<GLsizei>(skyFirsts_.size()));
+    if (glEs()) {
+        for (size_t i = 0; i < skyFirsts_.size(); ++i) {
+            glDrawArrays(GL_TRIANGLES, skyFirsts_[i], skyCounts_[i]);
+        }
+    } else {
+        glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(),
+                          static_cast<GLsizei>(skyFirsts_.size()));
+    }
     // The disc adds to the gradient; the meshes cover it where they stand in front of it.
     if (sunLight >= 0 && prepare(sunDisc_)) {
         Mat4 rotation = v;

@@ -47,9 +47,11 @@ bool Window::open(const WindowDef& def, std::string& error) {
     if (!startVideo(error)) {
         return false;
     }
+    const char* wanted = def.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, def.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        def.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -76,13 +78,13 @@ bool Window::open(const WindowDef& def, std::string& error) {
         context_ = SDL_GL_CreateContext(window_);
     }
     if (!context_) {
-        error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
+        error = std::string(wanted) + " is not available (" + SDL_GetError() + ")";
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
     }
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 core is not available (the driver offers " +
+    if (epoxy_is_desktop_gl() == def.gles || epoxy_gl_version() < (def.gles ? 30 : 33)) {
+        error = std::string(wanted) + " is not available (the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
@@ -91,7 +93,8 @@ bool Window::open(const WindowDef& def, std::string& error) {
         return false;
     }
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    renderer_ = name ? name : "";
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    renderer_ = std::string(name ? name : "") + " (" + (version ? version : "") + ")";
     fullscreen_ = def.fullscreen;
     setVsync(def.vsync);
     refreshSize();

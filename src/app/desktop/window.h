@@ -13,10 +13,11 @@ struct WindowDef {
     int height = 720;         // pixels, windowed
     bool fullscreen = false;  // desktop-sized borderless fullscreen
     bool vsync = true;        // wait for the display between frames
+    bool gles = false;        // an OpenGL ES 3.0 context, as phones and browsers have
 };
 
-// The game's window with its OpenGL 3.3 core context. Opening fails without a display or without
-// OpenGL 3.3; the reason says which.
+// The game's window with its OpenGL 3.3 core context (or OpenGL ES 3.0). Opening fails without a
+// display or without that OpenGL; the reason says which.
 class Window {
 public:
     Window() = default;
@@ -39,6 +40,7 @@ public:
     void swap();
 
     SDL_Window* handle() const { return window_; }
+    // The device and the OpenGL it speaks: "llvmpipe (LLVM 15.0.6, 256 bits) (OpenGL ES 3.2 Mesa 22.3.6)".
     const std::string& renderer() const { return renderer_; }
 
 private:

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render/image.h"
 
@@ -47,11 +49,17 @@ bool haveXvfb() {
 }
 
 // scripts/bench-render on this build and the game's real assets, "Game Play", with `options`.
+// NY_TEST_GLES=1 runs every window of these tests on OpenGL ES 3.0 (the GLES lane of the tests).
+std::string glesOption() {
+    const char* lane = std::getenv("NY_TEST_GLES");
+    return lane && std::string(lane) == "1" ? " --gles" : "";
+}
+
 Outcome benchRender(const std::string& options) {
     fs::path build = fs::path(NY_BINARY).parent_path().parent_path().parent_path();
     fs::path script = fs::path(NY_ASSETS).parent_path() / "scripts" / "bench-render";
     return run(quoted(script.string()) + " " + quoted(build.string()) + " " + quoted(NY_ASSETS) +
-               " 'Game Play' " + options);
+               " 'Game Play' " + options + glesOption());
 }
 
 bool readPicture(const fs::path& file, platform::ImagePixels& image, std::string& error) {
@@ -71,7 +79,7 @@ protected:
 
     std::string game(const std::string& args) const {
         return quoted(NY_BINARY) + " --data-dir " + quoted((dir / "data").string()) + " --assets " +
-               quoted(std::string(NY_FIXTURES) + "/desktop") + " " + args;
+               quoted(std::string(NY_FIXTURES) + "/desktop") + " " + args + glesOption();
     }
 
     // A frame of one of the fixture's scenes at 640x360, a tenth of a second in.
@@ -292,4 +300,60 @@ TEST_F(WindowTest, EveryQualityLevelBuildsTheShadersItDrawsWith) {
     }
     EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(" 0 meshes drawn"), std::string::npos) << r.output;
+}
+
+// The same frame drawn on OpenGL ES 3.0 and on desktop OpenGL 3.3: fixture scenes and career levels
+// 1 and 20 driven, at each API, agree to 50 dB of peak signal to noise.
+TEST_F(WindowTest, OpenGlEsDrawsThePictureDesktopOpenGlDraws) {
+    if (!haveXvfb()) {
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be tested here";
+    }
+    struct Shot {
+        const char* name;
+        std::string args;
+        int level;  // the career level to store first, or 0
+    };
+    const std::string assets = " --assets " + quoted(NY_ASSETS);
+    const std::string fixtures = " --assets " + quoted(std::string(NY_FIXTURES) + "/desktop");
+    const std::vector<Shot> shots = {
+        {"fixture scene", fixtures + " --scene 'Game Play' --at 0.5", 0},
+        {"fixture covered view", fixtures + " --scene 'Covered View' --at 0.2", 0},
+        {"fixture sky cube", fixtures + " --scene 'Sky Cube' --at 0.2", 0},
+        {"level 1", assets + " --scene 'Game Play' --autopilot --at 6", 1},
+        {"level 20", assets + " --scene 'Game Play' --autopilot --at 6", 20},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        platform::ImagePixels pictures[2];
+        for (int es = 0; es < 2; ++es) {
+            fs::remove_all(dir / "data");
+            fs::create_directories(dir / "data");
+            const std::string data = " --data-dir " + quoted((dir / "data").string());
+            if (s.level > 0) {
+                ASSERT_EQ(
+                    run(quoted(NY_BINARY) + data + " prefs set Level int " + std::to_string(s.level)).status,
+                    0);
+            }
+            fs::path shot = dir / (es ? "es.png" : "gl.png");
+            Outcome r =
+                run("xvfb-run -a -s '-screen 0 640x360x24' " + quoted(NY_BINARY) + data + " " + s.args +
+                    " --windowed 640x360 --screenshot " + quoted(shot.string()) + (es ? " --gles" : ""));
+            ASSERT_EQ(r.status, 0) << r.output;
+            EXPECT_NE(r.output.find(es ? "OpenGL ES" : "Core Profile"), std::string::npos) << r.output;
+            std::string error;
+            ASSERT_TRUE(readPicture(shot, pictures[es], error)) << error;
+        }
+        ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+        double squares = 0;
+        for (size_t i = 0; i < pictures[0].rgba.size(); ++i) {
+            if (i % 4 != 3) {
+                const double d = double(pictures[0].rgba[i]) - double(pictures[1].rgba[i]);
+                squares += d * d;
+            }
+        }
+        const double mse = squares / double(pictures[0].rgba.size() / 4 * 3);
+        const double psnr = mse == 0 ? 1e9 : 10 * std::log10(255.0 * 255.0 / mse);
+        EXPECT_GE(psnr, 50) << "peak signal to noise in dB";
+        EXPECT_GT(coloursIn(pictures[1], 0, 0, 640, 360), 2u) << "a frame, not a clear colour";
+    }
 }
