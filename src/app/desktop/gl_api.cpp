@@ -10,7 +10,9 @@ constexpr std::string_view kDesktopVersion = "#version 330 core\n";
 
 }  // namespace
 
-bool glEs() { return !epoxy_is_desktop_gl(); }
+bool glEs() {
+    return !epoxy_is_desktop_gl();
+}
 
 const char* glslHeader() {
     if (!glEs()) {

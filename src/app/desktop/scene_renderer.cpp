@@ -140,18 +140,16 @@ Vec3 shown(Vec3 v) {
 
 }  // namespace
 
-ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level) {
+ShadowQuality shadowQualityFor(const platform::QualitySettings::Level& level) {
     ShadowQuality q;
     if (!level.shadows) {
         return q;
     }
-    // High smooths the edges of the same map that Medium had; the top level doubles its
-    // resolution. One filtered comparison softens an edge across a texel; a wider filter costs
-    // its square in reads per pixel (3 by 3 made the top level a quarter slower).
-    q.mapSize = levelIndex >= 3 ? 2048 : 1024;
-    q.radius = levelIndex >= 3 ? 70.0f : 45.0f;
-    // Below High the shadows' edges are hard: a software rasteriser reads each texel one by one.
-    q.smooth = levelIndex >= 2;
+    // One filtered comparison softens an edge across a texel; a wider filter costs its square in
+    // reads per pixel (3 by 3 made the top level a quarter slower).
+    q.mapSize = std::clamp(level.shadowMapSize, 256, 4096);
+    q.radius = std::isfinite(level.shadowRadius) ? std::clamp(level.shadowRadius, 5.0f, 500.0f) : 45.0f;
+    q.smooth = level.smoothShadows;
     return q;
 }
 
@@ -163,7 +161,7 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::drawWorld(platform::World& world, int windowWidth, int windowHeight,
                               const std::vector<PixelRect>& hidden) {
     world.system<platform::RenderSystem>().frame(*frame_);
-    draw(*frame_, platform::QualitySettings::level(), windowWidth, windowHeight, hidden);
+    draw(*frame_, windowWidth, windowHeight, hidden);
 }
 
 bool SceneRenderer::create(std::string& error) {
@@ -217,8 +215,8 @@ bool SceneRenderer::create(std::string& error) {
     return true;
 }
 
-void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth,
-                         int windowHeight, const std::vector<PixelRect>& hidden) {
+void SceneRenderer::draw(const platform::RenderFrame& frame, int windowWidth, int windowHeight,
+                         const std::vector<PixelRect>& hidden) {
     const auto& quality = frame.quality;
     float scale =
         std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
@@ -232,11 +230,11 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
     // Edges are smoothed from the finished picture, so it is drawn off-screen.
     targets_.ensureView(w, h, quality.antiAliasing,
                         windowDepth_ && w == windowWidth && h == windowHeight && !quality.edgeSmoothing);
-    // Below High, the road and ground's mipmap levels switch without blending; plain shading reads
-    // their nearest texel.
-    resources_.setFiltering(quality.plainShading ? GpuResources::Filtering::Texels
-                            : levelIndex >= 2    ? GpuResources::Filtering::Blended
-                                                 : GpuResources::Filtering::OneLevel);
+    // Plain shading reads the road and ground's nearest texel; otherwise their mipmap levels blend
+    // or switch.
+    resources_.setFiltering(quality.plainShading     ? GpuResources::Filtering::Texels
+                            : quality.blendedMipmaps ? GpuResources::Filtering::Blended
+                                                     : GpuResources::Filtering::OneLevel);
 
     // Directional lights, the brightest first; the first that casts shadows is the main light.
     int directional[kMaxLights] = {};
@@ -258,7 +256,7 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int levelIndex, int
         }
     }
 
-    ShadowQuality sq = shadowQualityFor(levelIndex, quality);
+    ShadowQuality sq = shadowQualityFor(quality);
     Mat4 shadowMatrix;
     if (frame.camera && shadowLight >= 0 && sq.mapSize > 0 && shadow_.ready()) {
         targets_.ensureShadow(sq.mapSize);

@@ -29,7 +29,7 @@ struct ShadowQuality {
     bool smooth = true;  // each comparison filtered across four texels; else hard edges
     float radius = 45;   // m around the camera's view that the map covers
 };
-ShadowQuality shadowQualityFor(int levelIndex, const platform::QualitySettings::Level& level);
+ShadowQuality shadowQualityFor(const platform::QualitySettings::Level& level);
 
 // Draws the render model's frame: the shadow map from the main light, the sky and the meshes,
 // all at the quality level's resolution and anti-aliasing, into the window or off-screen and then
@@ -48,7 +48,7 @@ public:
     // window's pixels that opaque UI will cover; the view need not be shaded there.
     void drawWorld(platform::World& world, int windowWidth, int windowHeight,
                    const std::vector<PixelRect>& hidden);
-    void draw(const platform::RenderFrame& frame, int levelIndex, int windowWidth, int windowHeight,
+    void draw(const platform::RenderFrame& frame, int windowWidth, int windowHeight,
               const std::vector<PixelRect>& hidden);
 
     // Meshes drawn by the last frame (after culling), for the benchmark and tests.

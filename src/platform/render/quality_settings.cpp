@@ -22,10 +22,18 @@ State& state() {
 }  // namespace
 
 std::vector<QualitySettings::Level> QualitySettings::defaultLevels() {
-    return {{"Low", false, 0, 0.75f, 300, false, true},
-            {"Medium", true, 0, 1.0f, 600, false},
-            {"High", true, 0, 1.0f, 1000, true},
-            {"Ultra", true, 0, 1.0f, 1500, true}};
+    Level low{
+        .name = "Low", .shadows = false, .resolutionScale = 0.75f, .drawDistance = 300, .plainShading = true};
+    Level medium{.name = "Medium", .shadows = false, .drawDistance = 600};
+    Level high{.name = "High", .drawDistance = 1000, .smoothShadows = true, .blendedMipmaps = true};
+    Level veryHigh{.name = "Very High",
+                   .drawDistance = 1500,
+                   .edgeSmoothing = true,
+                   .shadowMapSize = 2048,
+                   .shadowRadius = 70,
+                   .smoothShadows = true,
+                   .blendedMipmaps = true};
+    return {low, medium, high, veryHigh};
 }
 
 void QualitySettings::setLevels(std::vector<Level> levels) {

@@ -28,6 +28,14 @@ public:
         // The tiled surfaces of the world (the ground, the roads) read their nearest texel, and
         // nothing fades into fog: a software rasteriser spends a fifth of a frame on those two.
         bool plainShading = false;
+        // Shadows: texels along a side of the map, the metres around the camera it covers, and
+        // whether its edges are filtered (a software rasteriser reads each texel one by one).
+        int32_t shadowMapSize = 1024;
+        float shadowRadius = 45;
+        bool smoothShadows = false;
+        // The tiled surfaces blend between their mipmap levels instead of switching (without
+        // plain shading).
+        bool blendedMipmaps = false;
     };
 
     // Replaces the table (the runner passes the project's levels); an empty table restores the
@@ -47,7 +55,7 @@ public:
     // an empty function removes it.
     static void onSwitch(std::function<void(int32_t)> listener);
 
-    // The table the game ships with: Low, Medium, High, Ultra.
+    // The table the game ships with, as assets/project.json gives it: Low, Medium, High, Very High.
     static std::vector<Level> defaultLevels();
 };
 

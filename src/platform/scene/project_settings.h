@@ -18,11 +18,15 @@ namespace platform::scene {
 struct QualityLevel {
     std::string name;
     bool shadows = true;
-    int32_t antiAliasing = 0;    // samples per pixel: 0 (off), 2, 4 or 8
-    float resolutionScale = 1;   // fraction of the window's resolution that is drawn
-    float drawDistance = 1000;   // metres to the far plane
-    bool edgeSmoothing = false;  // stair-stepped edges smoothed over the finished picture
-    bool plainShading = false;   // tiled surfaces read their nearest texel, and no fog
+    int32_t antiAliasing = 0;      // samples per pixel: 0 (off), 2, 4 or 8
+    float resolutionScale = 1;     // fraction of the window's resolution that is drawn
+    float drawDistance = 1000;     // metres to the far plane
+    bool edgeSmoothing = false;    // stair-stepped edges smoothed over the finished picture
+    bool plainShading = false;     // tiled surfaces read their nearest texel, and no fog
+    int32_t shadowMapSize = 1024;  // texels along a side of the shadow map
+    float shadowRadius = 45;       // metres around the camera the shadow map covers
+    bool smoothShadows = false;    // the shadows' edges filtered
+    bool blendedMipmaps = false;   // tiled surfaces blend between their mipmap levels
 
     static auto reflect() {
         return Reflect<QualityLevel>("QualityLevel")
@@ -32,7 +36,11 @@ struct QualityLevel {
             .field("resolutionScale", &QualityLevel::resolutionScale)
             .field("drawDistance", &QualityLevel::drawDistance)
             .field("edgeSmoothing", &QualityLevel::edgeSmoothing)
-            .field("plainShading", &QualityLevel::plainShading);
+            .field("plainShading", &QualityLevel::plainShading)
+            .field("shadowMapSize", &QualityLevel::shadowMapSize)
+            .field("shadowRadius", &QualityLevel::shadowRadius)
+            .field("smoothShadows", &QualityLevel::smoothShadows)
+            .field("blendedMipmaps", &QualityLevel::blendedMipmaps);
     }
 };
 
