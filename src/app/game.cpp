@@ -150,22 +150,8 @@ bool Game::loadAssets(std::string& error) {
         return false;
     }
     platform::scene::applyProjectSettings(world_, project);
-    std::vector<platform::QualitySettings::Level> levels;
-    for (const auto& q : project.qualityLevels) {
-        levels.push_back({.name = q.name,
-                          .shadows = q.shadows,
-                          .antiAliasing = q.antiAliasing,
-                          .resolutionScale = q.resolutionScale,
-                          .drawDistance = q.drawDistance,
-                          .edgeSmoothing = q.edgeSmoothing,
-                          .plainShading = q.plainShading,
-                          .shadowMapSize = q.shadowMapSize,
-                          .shadowRadius = q.shadowRadius,
-                          .smoothShadows = q.smoothShadows,
-                          .blendedMipmaps = q.blendedMipmaps});
-    }
-    if (!levels.empty()) {
-        platform::QualitySettings::setLevels(std::move(levels));
+    if (!project.qualityLevels.empty()) {
+        platform::QualitySettings::setLevels(project.qualityLevels);
     }
     rememberQualityLevel(world_);
     world_.system<SceneLookSystem>();

@@ -14,8 +14,8 @@ TEST(QualityTable, TheBuiltInTableIsTheShippedProjectsTable) {
     const auto builtIn = platform::QualitySettings::defaultLevels();
     ASSERT_EQ(project.qualityLevels.size(), builtIn.size());
     for (size_t i = 0; i < builtIn.size(); ++i) {
-        const auto& file = project.qualityLevels[i];
-        const auto& table = builtIn[i];
+        const platform::QualitySettings::Level& file = project.qualityLevels[i];
+        const platform::QualitySettings::Level& table = builtIn[i];
         SCOPED_TRACE(file.name);
         EXPECT_EQ(table.name, file.name);
         EXPECT_EQ(table.shadows, file.shadows);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/reflect.h"
+
 namespace platform {
 
 // The graphics quality levels of the game, chosen by index (0 low, 1 medium, 2 high, 3 the level
@@ -36,6 +38,22 @@ public:
         // The tiled surfaces blend between their mipmap levels instead of switching (without
         // plain shading).
         bool blendedMipmaps = false;
+
+        // As assets/project.json's "qualityLevels" write a level.
+        static auto reflect() {
+            return Reflect<Level>("QualityLevel")
+                .field("name", &Level::name)
+                .field("shadows", &Level::shadows)
+                .field("antiAliasing", &Level::antiAliasing)
+                .field("resolutionScale", &Level::resolutionScale)
+                .field("drawDistance", &Level::drawDistance)
+                .field("edgeSmoothing", &Level::edgeSmoothing)
+                .field("plainShading", &Level::plainShading)
+                .field("shadowMapSize", &Level::shadowMapSize)
+                .field("shadowRadius", &Level::shadowRadius)
+                .field("smoothShadows", &Level::smoothShadows)
+                .field("blendedMipmaps", &Level::blendedMipmaps);
+        }
     };
 
     // Replaces the table (the runner passes the project's levels); an empty table restores the
