@@ -42,6 +42,7 @@ struct LevelRun {
     int32_t health = 0;
     float stuntScore = 0;
     int resets = 0;
+    int32_t paid = 0;  // the cash the result panel paid
     std::string outcome;
 
     bool tooSlow() const { return timeLeft < kLeastTimeLeft * totalTime; }
@@ -115,6 +116,7 @@ LevelRun play(Game& game, Autopilot& pilot, std::string name, bool career) {
         run.totalCheckPoints = cpm->totalCheckPoints;
     }
     run.coins = economy::EconomyManager::Instance()->TempEarning;
+    run.paid = platform::prefs(world).getInt(progress::kCash, 0);  // each run starts from an empty store
     if (gm->vehicle) {
         if (auto* car = gm->vehicle->getComponent<gameplay::Car>(); car && car->stuntDetect) {
             run.stuntScore = car->stuntDetect->score;
@@ -154,18 +156,24 @@ int runValidateLevels(Game& game) {
     progress::Progress(platform::prefs(world)).setPlayMode(progress::Progress::PlayMode::Free);
     runs.push_back(play(game, pilot, "Free Mode", false));
 
-    std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %s\n", "level", "outcome", "time used/limit",
-                "checkpoints", "coins", "stunts", "health", "verdict");
+    std::printf("%-10s %-14s %-16s %-12s %-6s %-8s %-7s %-6s %-7s %s\n", "level", "outcome",
+                "time used/limit", "checkpoints", "coins", "stunts", "health", "paid", "cash", "verdict");
     bool ok = careerLevels > 0;
+    int32_t cash = 0;  // a player's who wins the career's levels once each, in order
     for (const LevelRun& r : runs) {
+        if (r.career) {
+            cash = platform::math::saturatingAdd(cash, r.paid);
+        }
         char time[32];
         std::snprintf(time, sizeof time, "%.1f/%.0f s", static_cast<double>(r.totalTime - r.timeLeft),
                       static_cast<double>(r.totalTime));
         char cps[32];
         std::snprintf(cps, sizeof cps, "%d/%d", r.checkPoints, r.totalCheckPoints);
         const char* verdict = r.verdict();
-        std::printf("%-10s %-14s %-16s %-12s %-6d %-8.0f %-7d %s%s\n", r.name.c_str(), r.outcome.c_str(),
-                    time, cps, r.coins, static_cast<double>(r.stuntScore), r.health, verdict,
+        const std::string total = r.career ? std::to_string(cash) : "-";
+        std::printf("%-10s %-14s %-16s %-12s %-6d %-8.0f %-7d %-6d %-7s %s%s\n", r.name.c_str(),
+                    r.outcome.c_str(), time, cps, r.coins, static_cast<double>(r.stuntScore), r.health,
+                    r.paid, total.c_str(), verdict,
                     r.resets > 0 ? (" (" + std::to_string(r.resets) + " resets)").c_str() : "");
         ok = ok && r.loaded && r.passes();
     }

@@ -31,6 +31,10 @@ void LevelManager::CalculateStats(float remaningTime) {
     }
     earning = platform::math::saturatingAdd(platform::math::truncToInt(score),
                                             platform::math::saturatingMul(3, checkPoints));
+    // The level's prize, for winning it: the career's economy (docs/economy.md).
+    if (levelStatus == Complete) {
+        earning = platform::math::saturatingAdd(earning, std::max(bonus, 0));
+    }
 }
 
 platform::Reflect<LevelManager> LevelManager::reflect() {

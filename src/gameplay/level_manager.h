@@ -17,10 +17,11 @@ public:
     int32_t playerHelth = 0;                     // starting health
     float clearTime = 0;                         // seconds spent, set by CalculateStats
     int32_t earning = 0;                         // money earned, set by CalculateStats
-    int32_t bonus = 0;                           // set in the scene only
+    int32_t bonus = 0;                           // the prize for winning the level, set in the scene
 
-    // Fills clearTime and earning: the stunt score plus 3 for every checkpoint of the level when it
-    // was won, or for every checkpoint driven through when it was lost or the time ran out.
+    // Fills clearTime and earning: the stunt score plus 3 for every checkpoint of the level and the
+    // level's bonus when it was won, or 3 for every checkpoint driven through when it was lost or
+    // the time ran out.
     void CalculateStats(float remaningTime);
 
     friend auto reflectEnum(LevelStatus) {

@@ -50,7 +50,7 @@ TEST_F(GaragePlay, ABoughtAndUpgradedVehicleSurvivesARestartAndPlays) {
     EXPECT_EQ(records[1]["speedValue"]["currentValue"], 69);
     EXPECT_EQ(records[2]["VehicleLocked"], true);
     ASSERT_EQ(run({"prefs", "get", "Cash"}), 0) << output;
-    EXPECT_NE(output.find("3500"), std::string::npos) << output;
+    EXPECT_NE(output.find("16640"), std::string::npos) << output;
 
     EXPECT_EQ(menuScript("garage_after_restart.txt"), 0) << output;
 }

@@ -53,7 +53,7 @@ TEST_F(Play, AutopilotWinsLevelOneAndNextOpensLevelTwo) {
     ASSERT_EQ(store("UnlockedLevels", 1), 0) << output;
     EXPECT_EQ(playScript("play_level_one.txt", true), 0) << output;
     ASSERT_EQ(run("prefs get Cash"), 0) << output;
-    EXPECT_NE(output.find("19"), std::string::npos) << "the result's total stays in the store: " << output;
+    EXPECT_NE(output.find("319"), std::string::npos) << "the result's total stays in the store: " << output;
 }
 
 TEST_F(Play, TheResultRowsSlideInAndCountUpWhileThePanelIsPaused) {
@@ -118,7 +118,7 @@ TEST_F(Play, AScriptThatExpectsTheWrongTotalFails) {
     std::fclose(f);
     EXPECT_EQ(run("--headless --scene 'Game Play' --autopilot --script " + quoted(script.string())), 1)
         << output;
-    EXPECT_NE(output.find("found 19"), std::string::npos) << output;
+    EXPECT_NE(output.find("found 319"), std::string::npos) << output;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "app/run_binary.h"
@@ -85,6 +88,42 @@ TEST(MakeLevels, CommittedLevelsAreWhatTheGeneratorWrites) {
             ("python3 '" + script + "' --check '" + (folder / "assets").string() + "' 2>/dev/null").c_str()),
         0)
         << "a changed level is reported";
+}
+
+// The cumulative cash of a player who wins each career level once is the curve docs/economy.md
+// gives, within each level's own pay-out: a change to a level that moves the economy shows here.
+TEST(ValidateLevels, TheCareersCashFollowsTheEconomysCurve) {
+    std::map<int, long> curve;
+    std::ifstream doc(fs::path(NY_ASSETS).parent_path() / "docs" / "economy.md");
+    const std::regex tableRow(R"(^\| (\d+) \| (\d+) \|)");
+    for (std::string line; std::getline(doc, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, tableRow)) {
+            curve[std::stoi(m[1])] = std::stol(m[2]);
+        }
+    }
+    ASSERT_EQ(curve.size(), 20u) << "docs/economy.md's table of the curve";
+
+    nytest::TempFolder data;
+    nytest::RunResult r = nytest::runGame({"--data-dir", data.str(), "validate-levels"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const std::regex levelRow(R"(^Level (\d+) .* (\d+) +(\d+) +ok)");
+    int rows = 0;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, levelRow)) {
+            continue;
+        }
+        ++rows;
+        const int level = std::stoi(m[1]);
+        const long paid = std::stol(m[2]);
+        const long cash = std::stol(m[3]);
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(curve.count(level));
+        EXPECT_LE(std::labs(cash - curve[level]), paid) << "the curve gives " << curve[level];
+    }
+    EXPECT_EQ(rows, 20) << r.out;
 }
 
 }  // namespace

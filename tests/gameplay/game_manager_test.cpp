@@ -253,19 +253,25 @@ TEST(ResultRating, StarsComeFromTheOutcomeAndTheTimeLeft) {
     }
 }
 
-TEST_F(GameManagerScene, EarningIsTheStuntScorePlusThreeForEveryCheckpointPaidFor) {
+TEST_F(GameManagerScene, EarningIsTheStuntScorePlusThreeForEveryCheckpointPaidForAndTheWinnersPrize) {
     load();
     step();
     gm->vehicle->getComponent<vehicle::StuntDetector>()->score = 123.9f;
     gm->levelManager->getComponent<objectives::CheckPointManager>()->collectedCheckPoint = 1;
+    gm->levelManager->bonus = 500;
     gm->levelManager->CalculateStats(12.5f);
-    EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 4) << "a won level pays for every checkpoint";
+    EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 4 + 500)
+        << "a won level pays for every checkpoint and its prize";
     EXPECT_FLOAT_EQ(gm->levelManager->clearTime, 107.5f);
     for (auto lost : {LevelManager::Fail, LevelManager::TimeUp}) {
         gm->levelManager->levelStatus = lost;
         gm->levelManager->CalculateStats(12.5f);
         EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 1) << "a lost one only for those driven through";
     }
+    gm->levelManager->levelStatus = LevelManager::Complete;
+    gm->levelManager->bonus = -40;
+    gm->levelManager->CalculateStats(12.5f);
+    EXPECT_EQ(gm->levelManager->earning, 123 + 3 * 4) << "a negative prize takes nothing";
 }
 
 // The last career level (the fixture has two) ends the career: the result offers no Next but says
