@@ -19,16 +19,12 @@ void ModeSelection::UpdateUI() {
     // Any number but 1 to 4 turns none on.
     int index = modeIndex >= 1 && modeIndex <= 4 ? modeIndex - 1 : -1;
     showChoice({oneWayToggle, twoWayToggle, timeAttackToggle, speedBombToggle}, index);
-    struct Score {
-        const platform::Ref<platform::Label>& label;
-        const char* key;
-    } scores[] = {{oneWayScore, progress::kBestScoreOneWay},
-                  {twoWayScore, progress::kBestScoreTwoWay},
-                  {timeAttackScore, progress::kBestScoreTimeAttack},
-                  {speedBombScore, progress::kBestScoreBomb}};
-    for (const Score& s : scores) {
-        if (s.label) {
-            s.label->text = std::to_string(platform::prefs(world()).getInt(s.key, 0));
+    // No mode has rules of its own yet (the mode chosen here changes nothing in a level), so no
+    // mode has a best score to show: each card says so rather than a "0" that never changes.
+    for (const platform::Ref<platform::Label>* score :
+         {&oneWayScore, &twoWayScore, &timeAttackScore, &speedBombScore}) {
+        if (*score) {
+            (*score)->text = kComingSoon;
         }
     }
 }

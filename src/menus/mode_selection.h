@@ -23,7 +23,10 @@ public:
     platform::Ref<platform::Label> speedBombScore;
     int32_t modeIndex = 0;  // the stored mode, read when the screen is shown
 
-    // Turns on the toggle of `modeIndex` and shows the four best scores.
+    // What a mode's card says while the mode has no rules of its own.
+    static constexpr const char* kComingSoon = "Coming soon";
+
+    // Turns on the toggle of `modeIndex` and shows what each mode's card says.
     void UpdateUI();
     // Stores the number of the first mode whose toggle is on; nothing when none is.
     void SelectMode();

@@ -65,7 +65,7 @@ TEST_F(ChoiceScreens, ModeShowsTheStoredModeAndTheBestScoresWithoutStoring) {
     revisit(*mode);
     EXPECT_EQ(on(), (std::vector<bool>{true, false, false, false})) << "mode 1 on a first visit";
     for (auto* s : scores) {
-        EXPECT_EQ(s->text, "0");
+        EXPECT_EQ(s->text, "Coming soon") << "no mode has rules, so none has a best score";
     }
     EXPECT_TRUE(stored().empty()) << "a visit stores nothing";
 
@@ -76,7 +76,7 @@ TEST_F(ChoiceScreens, ModeShowsTheStoredModeAndTheBestScoresWithoutStoring) {
     toggles[0]->Press();
     revisit(*mode);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false})) << "the stored mode, not the last click";
-    EXPECT_EQ(scores[2]->text, "1250");
+    EXPECT_EQ(scores[2]->text, "Coming soon") << "a stored score of a mode without rules is not shown";
 
     platform::prefs(world).setInt("SelectedModeIndex", 9);
     revisit(*mode);
