@@ -269,6 +269,11 @@ void GameManager::leaveLossZone(const std::string& reason) {
 void GameManager::showCheckPoints(int32_t collected, int32_t total) {
     if (uiManager && uiManager->checkPointText) {
         uiManager->checkPointText->text = std::to_string(collected) + "/" + std::to_string(total);
+        // A level won at a finish line or a parking bay has no checkpoints to count: its HUD shows
+        // no "0/0" panel.
+        if (platform::Object* panel = uiManager->checkPointText->object().parent()) {
+            panel->setActive(total > 0);
+        }
     }
 }
 
