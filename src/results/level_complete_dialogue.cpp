@@ -79,6 +79,11 @@ std::string minutesSeconds(int32_t seconds) {
     return std::to_string(seconds / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
 }
 
+void LevelCompleteDialogue::hideNext() {
+    setShown(nextButton, false);
+    setShown(allLevelsDone, false);
+}
+
 void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     if (!levelManager) {
         return;
@@ -99,6 +104,7 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
             levelTitleString = "Level Failed";
             sendEndEvent(world(), "Failed");
             show(levelFailObjects);
+            hideNext();
             const std::string& reason = gameplay::GameManager::Instance()->failReason;
             if (failReasonText && !reason.empty()) {
                 failReasonText->text = reason;
@@ -109,6 +115,7 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
             levelTitleString = "Time Up";
             sendEndEvent(world(), "TimeUp");
             show(levelFailObjects);
+            hideNext();
             break;
         default:
             break;

@@ -60,6 +60,10 @@ public:
     void UpdateUI();
 
     static platform::Reflect<LevelCompleteDialogue> reflect();
+
+private:
+    // A lost level offers no way on: its row of buttons is Restart and Home.
+    void hideNext();
 };
 
 // The result panel with sounds and staged effects; credits the coins and a time bonus.

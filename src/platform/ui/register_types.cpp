@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/row_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
@@ -20,6 +21,7 @@ void registerUiTypes() {
     TypeRegistry& t = types();
     t.add<Canvas>();
     t.add<RectTransform>();
+    t.add<RowLayout>();
     t.add<Image>();
     t.add<Label>();
     t.add<Button>();
