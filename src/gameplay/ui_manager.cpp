@@ -1,8 +1,10 @@
 #include "gameplay/ui_manager.h"
 
+#include "economy/economy_manager.h"
 #include "gameplay/car.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
+#include "objectives/level_volumes.h"
 #include "objectives/reset_manager.h"
 #include "objectives/tasks.h"
 #include "platform/store/prefs.h"
@@ -33,6 +35,15 @@ void UiManager::onStart() {
     if (taskPanel) {
         taskPanel->setActive(static_cast<bool>(taskManager));
     }
+    coins_ = 0;
+    if (gm->levelManager) {
+        for (auto* c : gm->levelManager->object().getComponentsInChildren<objectives::Collectable>()) {
+            coins_ += c->type == objectives::Collectable::Coin ? 1 : 0;
+        }
+    }
+    if (coinPanel) {
+        coinPanel->setActive(coins_ > 0);
+    }
     if (resetButton) {
         platform::Ref<UiManager> self(this);
         resetButton->onClick.addListener([self] {
@@ -46,6 +57,10 @@ void UiManager::onStart() {
 void UiManager::onLateFrame() {
     if (taskManager && taskText) {
         taskText->text = objectives::taskListText(*taskManager);
+    }
+    if (coinText && coins_ > 0) {
+        coinText->text =
+            std::to_string(economy::EconomyManager::Instance()->TempEarning) + "/" + std::to_string(coins_);
     }
     if (!car) {
         return;
@@ -104,6 +119,8 @@ platform::Reflect<UiManager> UiManager::reflect() {
         .field("taskPanel", &UiManager::taskPanel)
         .field("taskText", &UiManager::taskText)
         .field("taskManager", &UiManager::taskManager)
+        .field("coinPanel", &UiManager::coinPanel)
+        .field("coinText", &UiManager::coinText)
         .method("ResetCar", &UiManager::ResetCar)
         .method("UpDateUI", &UiManager::UpDateUI);
 }

@@ -39,7 +39,9 @@ public:
     platform::Ref<platform::Object> taskPanel;         // shown when the level has a task list
     platform::Ref<platform::Label> taskText;           // the level's tasks, one a line
     platform::Ref<objectives::TaskManager>
-        taskManager;  // the level's task list, found before the first frame
+        taskManager;                            // the level's task list, found before the first frame
+    platform::Ref<platform::Object> coinPanel;  // shown when the level has coins
+    platform::Ref<platform::Label> coinText;    // coins picked up of the level's coins
 
     // Puts the vehicle on the level's current reset point, keeping its velocity.
     void ResetCar();
@@ -50,6 +52,9 @@ public:
 protected:
     void onStart() override;
     void onLateFrame() override;
+
+private:
+    int32_t coins_ = 0;  // the level's coins, counted at its start
 };
 
 // A second boost bar of the HUD.

@@ -35,7 +35,9 @@ void RowLayout::Arrange() {
 }
 
 Reflect<RowLayout> RowLayout::reflect() {
-    return Reflect<RowLayout>("RowLayout").field("spacing", &RowLayout::spacing).method("Arrange", &RowLayout::Arrange);
+    return Reflect<RowLayout>("RowLayout")
+        .field("spacing", &RowLayout::spacing)
+        .method("Arrange", &RowLayout::Arrange);
 }
 
 }  // namespace platform
