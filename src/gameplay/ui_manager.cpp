@@ -7,6 +7,8 @@
 #include "objectives/level_volumes.h"
 #include "objectives/reset_manager.h"
 #include "objectives/tasks.h"
+#include "platform/anim/tween.h"
+#include "platform/audio/audio_source.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/format.h"
@@ -25,6 +27,21 @@ void fillBoostBar(platform::Image* bar, const platform::vehicle::VehicleEngine* 
         bar->fillAmount = engine->boost / engine->maxBoost;
     }
 }
+
+namespace {
+
+// A coin picked up: the coin panel swells for a moment with its sound.
+void pulse(platform::Object& panel) {
+    platform::Tween::cancelAll(panel);
+    panel.setLocalScale({1, 1, 1});
+    platform::Tween::scale(panel, {1.15f, 1.15f, 1}, 0.06f);
+    platform::Tween::scale(panel, {1, 1, 1}, 0.14f).delay(0.06f);
+    if (auto* sound = panel.getComponent<platform::AudioSource>()) {
+        sound->Play();
+    }
+}
+
+}  // namespace
 
 void UiManager::onStart() {
     GameManager* gm = GameManager::Instance();
@@ -58,9 +75,13 @@ void UiManager::onLateFrame() {
     if (taskManager && taskText) {
         taskText->text = objectives::taskListText(*taskManager);
     }
-    if (coinText && coins_ > 0) {
-        coinText->text =
-            std::to_string(economy::EconomyManager::Instance()->TempEarning) + "/" + std::to_string(coins_);
+    const int32_t picked = economy::EconomyManager::Instance()->TempEarning;
+    if (coinText && coins_ > 0 && picked != pickedUp_) {
+        coinText->text = std::to_string(picked) + "/" + std::to_string(coins_);
+        if (pickedUp_ >= 0 && picked > pickedUp_ && coinPanel) {
+            pulse(*coinPanel);
+        }
+        pickedUp_ = picked;
     }
     if (!car) {
         return;

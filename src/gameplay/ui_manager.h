@@ -41,7 +41,8 @@ public:
     platform::Ref<objectives::TaskManager>
         taskManager;                            // the level's task list, found before the first frame
     platform::Ref<platform::Object> coinPanel;  // shown when the level has coins
-    platform::Ref<platform::Label> coinText;    // coins picked up of the level's coins
+    platform::Ref<platform::Label> coinText;    // coins picked up of the level's coins; a pick-up
+                                                // pulses the panel and plays its sound
 
     // Puts the vehicle on the level's current reset point, keeping its velocity.
     void ResetCar();
@@ -54,7 +55,8 @@ protected:
     void onLateFrame() override;
 
 private:
-    int32_t coins_ = 0;  // the level's coins, counted at its start
+    int32_t coins_ = 0;      // the level's coins, counted at its start
+    int32_t pickedUp_ = -1;  // the count the HUD shows
 };
 
 // A second boost bar of the HUD.
