@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "menus/level.h"
+#include "menus/panel.h"
 #include "menus/selection_manager.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
@@ -71,6 +72,8 @@ void LevelSelection::SelectLevel(Level* mlevel) {
 
 void LevelSelection::Next() {
     if (SelectedLevel > UnlockedLevels) {
+        // Play on a locked level says why nothing starts.
+        setShown(LevelLockDiaogue, true);
         return;
     }
     progress::Progress(platform::prefs(world())).setLevel(SelectedLevel);

@@ -90,19 +90,23 @@ TEST_F(LevelLists, StartUpPicksTheHighestUsableUnlockedLevel) {
     }
 }
 
-TEST_F(LevelLists, ALockedPickHighlightsWithoutStoringAndNextIgnoresIt) {
+TEST_F(LevelLists, ALockedPickHighlightsWithoutStoringAndNextSaysWhyNothingStarts) {
     platform::prefs(world).setInt("UnlockedLevels", 5);
     buildList(20);
+    list->LevelLockDiaogue = hidden(world, "Lock Dialog", &list->object());
     entries[4]->LockImage->setActive(true);
     click(entries[6]);
     EXPECT_EQ(highlighted(), 7);
     EXPECT_EQ(list->SelectedLevel, 7);
     EXPECT_EQ(platform::prefs(world).getInt("Level"), 5);
     EXPECT_EQ(locks(), ".....LLLLLLLLLLLLLLL") << "every lock state is applied again";
+    EXPECT_FALSE(list->LevelLockDiaogue->activeSelf()) << "a pick only highlights";
     list->Next();
     step();
     EXPECT_EQ(gamePlayLoads, 0);
     EXPECT_EQ(platform::prefs(world).getInt("Level"), 5);
+    EXPECT_TRUE(list->LevelLockDiaogue->activeSelf()) << "Play on a locked level says why it does not start";
+    list->LevelLockDiaogue->setActive(false);
 
     click(entries[2]);
     EXPECT_EQ(highlighted(), 3);

@@ -118,6 +118,17 @@ Rgba star(float x, float y) {
     return insidePolygon(poly, x, y) ? Rgba{1, 0.82f, 0.2f, 1} : kClear;
 }
 
+// A padlock: a rounded body and the shackle's arch above it.
+Rgba lock(float x, float y) {
+    const bool body = std::abs(x) <= 0.72f && y >= -0.92f && y <= 0.12f;
+    const float dx = x;
+    const float dy = y - 0.12f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const bool shackle = y > 0.12f - 0.01f && r >= 0.34f && r <= 0.56f;
+    const bool legs = y > 0.02f && y <= 0.14f && std::abs(x) >= 0.34f && std::abs(x) <= 0.56f;
+    return body || shackle || legs ? kWhite : kClear;
+}
+
 Rgba coin(float x, float y) {
     float d = std::sqrt(x * x + y * y);
     if (d > 1) {
@@ -133,7 +144,7 @@ Rgba coin(float x, float y) {
 
 const std::vector<std::string>& Sprite::generatedNames() {
     static const std::vector<std::string> names{"white", "circle", "rounded", "wheel",
-                                                "arrow", "star",   "coin"};
+                                                "arrow", "star",   "coin",    "lock"};
     return names;
 }
 
@@ -164,6 +175,9 @@ std::shared_ptr<Sprite> Sprite::generate(std::string_view name) {
     }
     if (name == "coin") {
         return draw(64, coin);
+    }
+    if (name == "lock") {
+        return draw(64, lock);
     }
     return nullptr;
 }
