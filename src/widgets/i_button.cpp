@@ -1,13 +1,23 @@
 #include "widgets/i_button.h"
 
+#include "platform/core/object.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 
 namespace widgets {
 namespace {
 
-void show(const iButton& button, const std::shared_ptr<platform::Sprite>& sprite) {
+// The switch's picture, and the word of its state on a label among its children (if it has one),
+// so that the state does not rest on the picture alone.
+void show(const iButton& button, const std::shared_ptr<platform::Sprite>& sprite, const char* word) {
     if (auto* image = button.getComponent<platform::Image>()) {
         image->sprite = sprite;
+    }
+    for (auto* label : button.object().getComponentsInChildren<platform::Label>(true)) {
+        if (&label->object() != &button.object()) {
+            label->text = word;
+            break;
+        }
     }
 }
 
@@ -15,12 +25,12 @@ void show(const iButton& button, const std::shared_ptr<platform::Sprite>& sprite
 
 void iButton::SetOnState() {
     state = "On";
-    show(*this, OnImage);
+    show(*this, OnImage, "ON");
 }
 
 void iButton::SetOffState() {
     state = "Off";
-    show(*this, OffImage);
+    show(*this, OffImage, "OFF");
 }
 
 platform::Reflect<iButton> iButton::reflect() {

@@ -15,7 +15,8 @@ class iButton final : public platform::Behaviour {
 public:
     std::shared_ptr<platform::Sprite> OnImage;   // shown in the "on" state
     std::shared_ptr<platform::Sprite> OffImage;  // shown in the "off" state
-    // "On" or "Off" once switched; no value before the first switch.
+    // "On" or "Off" once switched; no value before the first switch. A label on a child of the switch
+    // reads "ON" or "OFF" with it.
     std::optional<std::string> state;
 
     void SetOnState();

@@ -180,6 +180,14 @@ TEST(Button, HasNoStateUntilSwitchedThenShowsTheSpriteOfItsState) {
     button->SetOffState();
     EXPECT_EQ(button->state, "Off");
     EXPECT_EQ(image->sprite, button->OffImage);
+
+    // A label beside the switch reads its state in words.
+    auto* word = world.createObjectWith<platform::Label>("State", o);
+    word->text = "?";
+    button->SetOnState();
+    EXPECT_EQ(word->text, "ON");
+    button->SetOffState();
+    EXPECT_EQ(word->text, "OFF");
 }
 
 }  // namespace
