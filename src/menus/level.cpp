@@ -4,8 +4,21 @@
 #include "menus/panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "progress/progress.h"
+#include "results/level_complete_dialogue.h"
 
 namespace menus {
+
+std::string bestLine(const progress::Progress::Best& best) {
+    if (best.stars <= 0 && best.seconds < 0) {
+        return "";
+    }
+    std::string stars;
+    for (int i = 0; i < 3; ++i) {
+        stars += i < best.stars ? "\u2605" : "\u2606";
+    }
+    return best.seconds < 0 ? stars : stars + "  " + results::minutesSeconds(best.seconds);
+}
 
 void Level::onCreate() {
     levelButton = object().getComponent<platform::Button>();
@@ -34,11 +47,22 @@ void Level::Unselect() {
     setShown(selectImage, false);
 }
 
+void Level::onEnable() {
+    showBest();
+}
+
+void Level::showBest() {
+    if (bestText && levelNo > 0) {
+        bestText->text = bestLine(progress::Progress(world()).best(levelNo));
+    }
+}
+
 void Level::SetLevel(int32_t levelNumber) {
     levelNo = levelNumber;
     if (LevelText) {
         LevelText->text = std::to_string(levelNumber);
     }
+    showBest();
     setShown(LockImage, false);
     Unselect();
 }
@@ -63,6 +87,7 @@ platform::Reflect<Level> Level::reflect() {
         .field("Locked", &Level::Locked)
         .field("LevelName", &Level::LevelName)
         .field("levelButton", &Level::levelButton)
+        .field("bestText", &Level::bestText)
         .method("Clicked", &Level::Clicked)
         .method("Select", &Level::Select)
         .method("Unselect", &Level::Unselect)

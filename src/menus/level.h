@@ -4,6 +4,7 @@
 
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
+#include "progress/progress.h"
 
 namespace platform {
 class Button;
@@ -13,6 +14,10 @@ class Label;
 namespace menus {
 
 class LevelSelection;
+
+// What a level tile says of its bests: "★★☆  1:05" (filled stars won, the fastest time as
+// minutes and two-digit seconds), nothing before the level is won.
+std::string bestLine(const progress::Progress::Best& best);
 
 // One entry of a level list: its number, its lock and its highlight.
 class Level final : public platform::Behaviour {
@@ -25,12 +30,13 @@ public:
     bool Locked = true;                            // the entry's lock state
     std::string LevelName;                         // the entry object's name
     platform::Ref<platform::Button> levelButton;   // the button on the entry's own object
+    platform::Ref<platform::Label> bestText;       // the level's best stars and time; may be empty
 
     // A click: hands the entry to the list.
     void Clicked();
     void Select();
     void Unselect();
-    // Numbers the entry, hides its lock picture and its highlight.
+    // Numbers the entry, shows its bests, hides its lock picture and its highlight.
     void SetLevel(int32_t levelNumber);
     void UnlockLevel();
     void LockLevel();
@@ -40,6 +46,11 @@ public:
 protected:
     // At creation: finds the entry's button and listens to its clicks.
     void onCreate() override;
+    // Each time the list is shown: the bests, which a level won since may have changed.
+    void onEnable() override;
+
+private:
+    void showBest();
 };
 
 }  // namespace menus

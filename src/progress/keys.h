@@ -46,6 +46,10 @@ inline constexpr const char* kBestScoreOneWay = "bestScoreOneWay";
 inline constexpr const char* kBestScoreTwoWay = "bestScoreTwoWay";
 inline constexpr const char* kBestScoreTimeAttack = "bestScoreTimeAttack";
 inline constexpr const char* kBestScoreBomb = "bestScoreBomb";
+// The bests of career level N, under these followed by N: the most stars (int 1..3) and the fewest
+// whole seconds (int) it was won in; nothing before it is won (progress::Progress::best).
+inline constexpr const char* kBestStarsPrefix = "BestStars";
+inline constexpr const char* kBestTimePrefix = "BestTime";
 // A garage purchase the save file may not hold yet (economy::Purchase).
 inline constexpr const char* kPendingPurchase = "PendingPurchase";
 

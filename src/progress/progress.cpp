@@ -1,5 +1,6 @@
 #include "progress/progress.h"
 
+#include <algorithm>
 #include <string>
 
 #include "progress/keys.h"
@@ -38,6 +39,35 @@ bool Progress::freeMode() const {
 
 bool Progress::setPlayMode(PlayMode mode) {
     return store_.setString(kPlayMode, mode == PlayMode::Career ? kCareerMode : kFreeMode);
+}
+
+namespace {
+
+std::string bestStarsKey(int32_t level) {
+    return kBestStarsPrefix + std::to_string(level);
+}
+std::string bestTimeKey(int32_t level) {
+    return kBestTimePrefix + std::to_string(level);
+}
+
+}  // namespace
+
+Progress::Best Progress::best(int32_t level) const {
+    Best b;
+    b.stars = std::clamp(store_.getInt(bestStarsKey(level), 0), 0, 3);
+    b.seconds = store_.has(bestTimeKey(level)) ? std::max(store_.getInt(bestTimeKey(level), -1), 0) : -1;
+    return b;
+}
+
+bool Progress::recordWin(int32_t level, int32_t stars, int32_t seconds) {
+    const Best before = best(level);
+    const int32_t newStars = std::max(before.stars, std::clamp(stars, 0, 3));
+    const int32_t clamped = std::max(seconds, 0);
+    const int32_t newSeconds = before.seconds < 0 ? clamped : std::min(before.seconds, clamped);
+    if (newStars == before.stars && newSeconds == before.seconds) {
+        return false;
+    }
+    return store_.setAll({{bestStarsKey(level), newStars}, {bestTimeKey(level), newSeconds}});
 }
 
 Progress::Controls Progress::controls() const {

@@ -43,6 +43,16 @@ public:
     bool freeMode() const;
     bool setPlayMode(PlayMode mode);
 
+    // The bests of a career level, once it was won.
+    struct Best {
+        int32_t stars = 0;     // 0: never won
+        int32_t seconds = -1;  // -1: never won
+    };
+    Best best(int32_t level) const;
+    // Keeps a won run's stars and time where they beat the level's bests (both in one write);
+    // true when either did, as a first win does.
+    bool recordWin(int32_t level, int32_t stars, int32_t seconds);
+
     Controls controls() const;
     // The scheme and its number (0 buttons, 1 tilt, 2 wheel), in one write so a kill cannot leave
     // them apart.

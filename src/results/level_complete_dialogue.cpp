@@ -9,6 +9,7 @@
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/label.h"
+#include "progress/progress.h"
 #include "results/game_over_stars.h"
 #include "results/stars_fx.h"
 #include "widgets/i_count_animation.h"
@@ -129,6 +130,11 @@ void LevelCompleteDialogue::ShowDialogue(LevelManager* levelManager) {
     int32_t rating = resultRating(levelManager->levelStatus, gameplay::GameManager::Instance()->remaningTime,
                                   levelManager->totalTime);
     stars = starsForRating(rating);
+    // A won career level keeps its most stars and its fastest time.
+    const bool beaten =
+        levelManager->levelStatus == LevelManager::Complete && progress::Progress(world()).careerMode() &&
+        progress::Progress(world()).recordWin(gameplay::GameManager::Instance()->levelNo, stars, spendTime);
+    setShown(newBest, beaten);
     if (gameOverStars) {
         gameOverStars->ShowStars(rating);
     }
@@ -286,6 +292,7 @@ platform::Reflect<LevelCompleteDialogue> LevelCompleteDialogue::reflect() {
         .field("failReasonText", &LevelCompleteDialogue::failReasonText)
         .field("nextButton", &LevelCompleteDialogue::nextButton)
         .field("allLevelsDone", &LevelCompleteDialogue::allLevelsDone)
+        .field("newBest", &LevelCompleteDialogue::newBest)
         .method("ShowDialogue", &LevelCompleteDialogue::ShowDialogue)
         .method("CalculatePoints", &LevelCompleteDialogue::CalculatePoints)
         .method("UpdateUI", &LevelCompleteDialogue::UpdateUI);

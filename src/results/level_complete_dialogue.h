@@ -54,6 +54,7 @@ public:
     platform::Ref<platform::Label> failReasonText;  // why a failed level was lost; may be empty
     platform::Ref<platform::Object> nextButton;     // hidden after the last career level; may be empty
     platform::Ref<platform::Object> allLevelsDone;  // shown instead of it; may be empty
+    platform::Ref<platform::Object> newBest;        // shown when a won career level beat its bests
 
     void ShowDialogue(gameplay::LevelManager* levelManager) override;
     void CalculatePoints(gameplay::LevelManager* levelManager);

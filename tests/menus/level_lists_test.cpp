@@ -6,6 +6,7 @@
 #include "menus/selection_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "progress/progress.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
         level->LevelText = w.createObjectWith<platform::Label>("Number", o);
         level->selectImage = hidden(w, "Select", o);
         level->LockImage = w.createObject("Lock", o);
+        level->bestText = w.createObjectWith<platform::Label>("Best", o);
         return level;
     }
 
@@ -114,6 +116,17 @@ TEST_F(LevelLists, ALockedPickHighlightsWithoutStoringAndNextSaysWhyNothingStart
     step();
     EXPECT_EQ(platform::prefs(world).getInt("Level"), 3);
     EXPECT_EQ(gamePlayLoads, 1);
+}
+
+// A won level's tile shows its best stars and time; one not won yet shows nothing.
+TEST_F(LevelLists, TheTilesShowTheBestsOfTheLevelsWon) {
+    platform::prefs(world).setInt("UnlockedLevels", 3);
+    progress::Progress(platform::prefs(world)).recordWin(1, 3, 65);
+    progress::Progress(platform::prefs(world)).recordWin(2, 1, 9);
+    buildList(3);
+    EXPECT_EQ(entries[0]->bestText->text, "\u2605\u2605\u2605  1:05");
+    EXPECT_EQ(entries[1]->bestText->text, "\u2605\u2606\u2606  0:09");
+    EXPECT_EQ(entries[2]->bestText->text, "");
 }
 
 TEST_F(LevelLists, AListWithoutEntriesStartsAndPicksNothing) {

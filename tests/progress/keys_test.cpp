@@ -93,7 +93,9 @@ TEST(Keys, EveryKeyIsDistinct) {
                           progress::kBestScoreTwoWay,
                           progress::kBestScoreTimeAttack,
                           progress::kBestScoreBomb,
-                          progress::kPendingPurchase};
+                          progress::kPendingPurchase,
+                          progress::kBestStarsPrefix,
+                          progress::kBestTimePrefix};
     std::set<std::string> distinct(std::begin(keys), std::end(keys));
     EXPECT_EQ(distinct.size(), std::size(keys));
 }

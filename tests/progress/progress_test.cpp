@@ -79,4 +79,30 @@ TEST(Progress, AChoiceIsStoredAsTheNamesEarlierRunsWrote) {
     EXPECT_EQ(Progress(empty).unlockedLevels(1), 1);
 }
 
+// A won run keeps the most stars and the fewest seconds of all the level's wins; only a run that
+// beats one of them writes, and says so.
+TEST(Progress, AWinKeepsTheLevelsBestStarsAndTime) {
+    platform::Prefs store;
+    Progress p(store);
+    EXPECT_EQ(p.best(3).stars, 0);
+    EXPECT_EQ(p.best(3).seconds, -1) << "never won";
+    struct Run {
+        int32_t stars;
+        int32_t seconds;
+        bool beaten;
+        int32_t bestStars;
+        int32_t bestSeconds;
+    };
+    for (const Run& r : {Run{2, 40, true, 2, 40}, Run{1, 50, false, 2, 40}, Run{2, 40, false, 2, 40},
+                         Run{1, 35, true, 2, 35}, Run{3, 60, true, 3, 35}, Run{9, -4, true, 3, 0}}) {
+        SCOPED_TRACE(testing::Message() << r.stars << " stars in " << r.seconds << " s");
+        EXPECT_EQ(p.recordWin(3, r.stars, r.seconds), r.beaten);
+        EXPECT_EQ(p.best(3).stars, r.bestStars);
+        EXPECT_EQ(p.best(3).seconds, r.bestSeconds);
+    }
+    EXPECT_EQ(p.best(4).stars, 0) << "each level keeps its own";
+    EXPECT_EQ(store.getInt("BestStars3"), 3);
+    EXPECT_EQ(store.getInt("BestTime3"), 0);
+}
+
 }  // namespace
