@@ -6,6 +6,7 @@
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/player_smooth_follow.h"
+#include "gameplay/speed_camera.h"
 #include "gameplay/start_countdown.h"
 #include "gameplay/steering.h"
 #include "gameplay/ui_manager.h"
@@ -17,6 +18,7 @@ void registerGameplayTypes() {
     session::registerSessionTypes();
     t.add<ResultPanel>();
     t.add<GameManager>();
+    t.add<SpeedCamera>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "gameplay/game_manager.h"
+#include "gameplay/speed_camera.h"
 #include "platform/store/prefs.h"
 
 using namespace platform;
@@ -137,6 +138,28 @@ TEST_F(ChaseCamera, AVehicleThatIsGoneLeavesTheCameraWhereItIs) {
     world.step(kDt);
     world.step(kDt);
     EXPECT_EQ(cam->position(), held);
+}
+
+}  // namespace
+
+namespace {
+
+// The chase camera's view widens with speed up to its top speed, more while boosting.
+TEST(SpeedCamera, TheViewWidensWithSpeedAndBoost) {
+    gameplay::SpeedCamera c;
+    c.topSpeedKmh = 160;
+    c.widerAtTop = 12;
+    c.widerBoosting = 6;
+    struct Case {
+        float kmh;
+        bool boosting;
+        float wider;
+    } cases[] = {{0, false, 0},    {80, false, 6}, {-80, false, 6}, {160, false, 12},
+                 {400, false, 12}, {80, true, 12}, {NAN, true, 6}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.kmh << " km/h" << (k.boosting ? ", boosting" : ""));
+        EXPECT_FLOAT_EQ(c.wideningFor(k.kmh, k.boosting), k.wider);
+    }
 }
 
 }  // namespace
