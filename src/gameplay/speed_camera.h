@@ -17,10 +17,10 @@ namespace gameplay {
 // more while it boosts, easing back as it slows. On the camera's object, beside its follower.
 class SpeedCamera final : public platform::Behaviour {
 public:
-    float topSpeedKmh = 160;    // the speed at which the view is widest
-    float widerAtTop = 12;      // degrees added at that speed
-    float widerBoosting = 6;    // degrees more while boosting
-    float response = 3;         // 1/s: how fast the view follows
+    float topSpeedKmh = 160;  // the speed at which the view is widest
+    float widerAtTop = 12;    // degrees added at that speed
+    float widerBoosting = 6;  // degrees more while boosting
+    float response = 3;       // 1/s: how fast the view follows
 
     // The widening for a speed and boost, before easing: 0 at rest.
     float wideningFor(float speedKmh, bool boosting) const;

@@ -12,6 +12,7 @@
 #include "platform/ui/toggle.h"
 #include "progress/keys.h"
 #include "progress/progress.h"
+#include "settings/sound_settings.h"
 #include "settings/sounds.h"
 #include "settings/tilt_settings.h"
 #include "widgets/i_button.h"
@@ -55,6 +56,14 @@ void SettingDialogue::onStart() {
             });
         }
     }
+    if (auto* button = musicButton ? musicButton->object().getComponent<platform::Button>() : nullptr) {
+        platform::Ref<SettingDialogue> self(this);
+        button->onClick.addListener([self] {
+            if (self) {
+                self->MusicOnOff();
+            }
+        });
+    }
 }
 
 bool SettingDialogue::isShown() const {
@@ -89,6 +98,9 @@ void SettingDialogue::UpdateUI() {
     }
     if (soundButton) {
         prefs.getInt(progress::kSound, 0) == 1 ? soundButton->SetOnState() : soundButton->SetOffState();
+    }
+    if (musicButton) {
+        prefs.getInt(progress::kMusic, 0) != 0 ? musicButton->SetOnState() : musicButton->SetOffState();
     }
     int32_t percent = TiltSettings::storedSensitivity(platform::prefs(world()));
     if (sensitivitySlider) {
@@ -170,6 +182,9 @@ void SettingDialogue::SoundOnOff() {
 
 void SettingDialogue::SoundOn() {
     platform::prefs(world()).setInt(progress::kSound, 1);
+    if (!platform::prefs(world()).has(progress::kMusic)) {
+        storeMusic(true);
+    }
     if (soundButton) {
         soundButton->SetOnState();
     }
@@ -185,6 +200,29 @@ void SettingDialogue::SoundOff() {
     }
     if (sounds) {
         sounds->SetAudioListener();
+    }
+}
+
+void SettingDialogue::MusicOnOff() {
+    storeMusic(platform::prefs(world()).getInt(progress::kMusic, 0) == 0);
+}
+
+void SettingDialogue::MusicOn() {
+    storeMusic(true);
+}
+
+void SettingDialogue::MusicOff() {
+    storeMusic(false);
+}
+
+void SettingDialogue::storeMusic(bool on) {
+    platform::prefs(world()).setInt(progress::kMusic, on ? 1 : 0);
+    if (musicButton) {
+        on ? musicButton->SetOnState() : musicButton->SetOffState();
+    }
+    // The scene's music plays or stops at once.
+    for (auto* settings : world().findAll<SoundSettings>(true)) {
+        settings->SetMusic();
     }
 }
 
@@ -228,6 +266,7 @@ platform::Reflect<SettingDialogue> SettingDialogue::reflect() {
         .field("sensitivitySlider", &SettingDialogue::sensitivitySlider)
         .field("sensitivityText", &SettingDialogue::sensitivityText)
         .field("calibrationText", &SettingDialogue::calibrationText)
+        .field("musicButton", &SettingDialogue::musicButton)
         .method("ShowDialogue", &SettingDialogue::ShowDialogue)
         .method("UpdateUI", &SettingDialogue::UpdateUI)
         .method("HideDialogue", &SettingDialogue::HideDialogue)
@@ -244,6 +283,9 @@ platform::Reflect<SettingDialogue> SettingDialogue::reflect() {
         .method("SoundOnOff", &SettingDialogue::SoundOnOff)
         .method("SoundOn", &SettingDialogue::SoundOn)
         .method("SoundOff", &SettingDialogue::SoundOff)
+        .method("MusicOnOff", &SettingDialogue::MusicOnOff)
+        .method("MusicOn", &SettingDialogue::MusicOn)
+        .method("MusicOff", &SettingDialogue::MusicOff)
         .method("CalibrateTilt", &SettingDialogue::CalibrateTilt)
         .method("SetSensitivity", &SettingDialogue::SetSensitivity);
 }

@@ -37,6 +37,7 @@ public:
     platform::Ref<platform::Slider> sensitivitySlider;  // tilt sensitivity in percent; may be empty
     platform::Ref<platform::Label> sensitivityText;     // the slider's value; may be empty
     platform::Ref<platform::Label> calibrationText;     // what the calibration says; may be empty
+    platform::Ref<widgets::iButton> musicButton;        // the music switch; may be empty
 
     void ShowDialogue();
     void UpdateUI();
@@ -54,6 +55,10 @@ public:
     void SoundOnOff();
     void SoundOn();
     void SoundOff();
+    // Music is off until the player first switches the sound on, which brings it on too.
+    void MusicOnOff();
+    void MusicOn();
+    void MusicOff();
     // The device's attitude now becomes level for tilt steering (stored, and given to the vehicle).
     void CalibrateTilt();
     // The slider's value: tilt sensitivity in percent (stored, and given to the vehicle).
@@ -67,6 +72,7 @@ protected:
     void onStart() override;
 
 private:
+    void storeMusic(bool on);
     void showSensitivity(int32_t percent);
 };
 

@@ -230,6 +230,35 @@ TEST_F(Dialogue, TheSoundButtonSwitchesTheStoredChoiceTheSpriteAndTheListener) {
     EXPECT_FALSE(sounds->soundsObj->activeSelf());
 }
 
+// Music is off until the player first switches the sound on, which brings it on with it; from then
+// the music switch alone decides, and the scene's music follows at once.
+TEST_F(Dialogue, TheFirstSoundOnBringsTheMusicWhichItsOwnSwitchThenKeeps) {
+    load();
+    platform::Object* musicObject = world.createObject("Music Switch", panel);
+    musicObject->addComponent<platform::Image>();
+    auto* musicSwitch = musicObject->addComponent<widgets::iButton>();
+    d->musicButton = musicSwitch;
+    auto* settingsOfScene = world.createObjectWith<settings::SoundSettings>("Sound Settings");
+    auto* track = world.createObjectWith<platform::AudioSource>("Track");
+    settingsOfScene->backgrondSound = track;
+    settingsOfScene->SetMusic();
+    EXPECT_FALSE(track->enabled()) << "no music on a first run";
+
+    d->SoundOn();
+    EXPECT_EQ(prefs(world).getInt("Music", -1), 1);
+    EXPECT_EQ(musicSwitch->state, "On");
+    EXPECT_TRUE(track->enabled());
+
+    d->MusicOnOff();
+    EXPECT_EQ(prefs(world).getInt("Music", -1), 0);
+    EXPECT_EQ(musicSwitch->state, "Off");
+    EXPECT_FALSE(track->enabled());
+    d->SoundOff();
+    d->SoundOn();
+    EXPECT_EQ(prefs(world).getInt("Music", -1), 0) << "a later sound-on keeps the player's music choice";
+    EXPECT_FALSE(track->enabled());
+}
+
 TEST_F(Dialogue, StoredStringsOutsideTheListsTurnNoToggleOn) {
     prefs(world).setString("Controls", "Joystick");
     prefs(world).setString("QualityLevel", "Ultra");
