@@ -1,6 +1,8 @@
 // Frames per second of the window at each quality level, beside a bare clear-and-swap loop of the
-// same window, with the CPU time of all the process's threads per frame (the software rasteriser's
-// too; steadier than the wall clock on a shared machine):
+// same window and the floor (one full-screen quad sampling a 1024 x 1024 texture tiled twice,
+// trilinear), timed before and after the levels; each level's frame is also given in floors, its
+// time over the floor's, which holds across the machine's changes of speed. With the CPU time of
+// all the process's threads per frame (the software rasteriser's too):
 //   nitroyard-bench-render [--assets DIR] [--scene NAME] [--frames N] [--windowed WxH]
 //                          [--data-dir DIR] [--level N] [--play N] [--autopilot]
 // --level picks one quality level; --play the career level to play (stored in the data folder,
@@ -14,7 +16,10 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/desktop/floor_quad.h"
 #include "app/desktop/front_end.h"
 #include "app/game.h"
 #include "platform/core/world.h"
@@ -147,6 +152,21 @@ int main(int argc, char** argv) {
     timeFrames(30, clearAndSwap);
     report("clear and swap", frames, timeFrames(frames, clearAndSwap), "");
 
+    app::desktop::FloorQuad floor;
+    if (!floor.create(error)) {
+        std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
+        return 2;
+    }
+    auto floorFrame = [&] {
+        pump();
+        floor.draw(front.window().width(), front.window().height());
+        front.present();
+    };
+    timeFrames(30, floorFrame);
+    Timing floorBefore = timeFrames(frames, floorFrame);
+    report("floor", frames, floorBefore, "");
+    std::vector<std::pair<std::string, double>> levels;  // a level's name and its seconds a frame
+
     for (int level = 0; level < platform::QualitySettings::count(); ++level) {
         if (only >= 0 && level != only) {
             continue;
@@ -160,8 +180,16 @@ int main(int argc, char** argv) {
         };
         timeFrames(30, frame);
         Timing t = timeFrames(frames, frame);
-        report(std::to_string(level) + " " + platform::QualitySettings::current().name, frames, t,
-               "  (" + std::to_string(front.drawnMeshes()) + " meshes drawn)");
+        const std::string name = std::to_string(level) + " " + platform::QualitySettings::current().name;
+        report(name, frames, t, "  (" + std::to_string(front.drawnMeshes()) + " meshes drawn)");
+        levels.emplace_back(name, t.wall / frames);
+    }
+    timeFrames(30, floorFrame);
+    Timing floorAfter = timeFrames(frames, floorFrame);
+    report("floor again", frames, floorAfter, "");
+    const double floorFrameSeconds = (floorBefore.wall + floorAfter.wall) / 2 / frames;
+    for (const auto& [name, seconds] : levels) {
+        std::printf("%-22s %8.2f floors\n", name.c_str(), seconds / floorFrameSeconds);
     }
     return 0;
 }

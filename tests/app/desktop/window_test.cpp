@@ -284,6 +284,8 @@ TEST_F(WindowTest, TheFrameBenchmarkPlaysTheLevelItIsGiven) {
     EXPECT_NE(r.output.find("playing level 3, driven by the autopilot"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("1 Medium"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("0 Low"), std::string::npos) << "only the quality level asked for is timed";
+    EXPECT_NE(r.output.find("floor again"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("floors"), std::string::npos) << "the level's frame as a multiple of the floor";
     EXPECT_EQ(r.output.find(" 0 meshes drawn"), std::string::npos) << r.output;
 }
 
