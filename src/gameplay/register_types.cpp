@@ -10,6 +10,7 @@
 #include "gameplay/start_countdown.h"
 #include "gameplay/steering.h"
 #include "gameplay/ui_manager.h"
+#include "gameplay/weather.h"
 
 namespace gameplay {
 
@@ -19,6 +20,8 @@ void registerGameplayTypes() {
     t.add<ResultPanel>();
     t.add<GameManager>();
     t.add<SpeedCamera>();
+    t.add<Weather>();
+    t.add<RainStreaks>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();

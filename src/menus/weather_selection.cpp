@@ -8,7 +8,7 @@ namespace menus {
 
 namespace {
 
-constexpr const char* kWeathers[] = {"Day", "Night", "Rain"};
+constexpr const char* kWeathers[] = {"Day", "Night", progress::kRain};
 
 }  // namespace
 
