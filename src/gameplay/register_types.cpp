@@ -22,6 +22,7 @@ void registerGameplayTypes() {
     t.add<SpeedCamera>();
     t.add<Weather>();
     t.add<RainStreaks>();
+    t.add<NightHeadlights>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/game_manager.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/prefs.h"
+#include "platform/vehicle/blob_shadow.h"
+#include "platform/vehicle/vehicle_root.h"
+#include "platform/vehicle/wheel.h"
 #include "progress/keys.h"
 
 namespace gameplay {
@@ -82,6 +87,68 @@ void RainStreaks::onLateFrame() {
         }
         drop->setLocalPosition(p);
     }
+}
+
+void NightHeadlights::onStart() {
+    if (platform::prefs(world()).getString(progress::kMode, "") != progress::kNight) {
+        return;
+    }
+    vehicle_ = GameManager::Instance()->vehicle;
+    if (!vehicle_) {
+        return;
+    }
+    auto material = std::make_shared<platform::Material>();
+    // Light, not a surface the night lights: drawn as it is.
+    material->shader = platform::Shader::Unlit;
+    material->mainTexture = platform::vehicle::softPatch(255, 240, 200);
+    platform::Object* pool = world().createObject("Headlight Pool", &object());
+    auto* r = pool->addComponent<platform::MeshRenderer>();
+    r->shape = platform::MeshRenderer::Shape::Plane;
+    r->material = material;
+    r->castShadows = false;
+    r->size = {std::clamp(width, 0.5f, 40.0f), 1, std::clamp(length, 0.5f, 60.0f)};
+    // Just below one: drawn see-through, after the road it lies on.
+    r->color = {1, 1, 1, std::clamp(strength, 0.0f, 0.99f)};
+    pool_ = pool;
+}
+
+void NightHeadlights::onLateFrame() {
+    platform::Object* pool = pool_.get();
+    if (!pool || !vehicle_) {
+        return;
+    }
+    auto* root = vehicle_->getComponent<platform::vehicle::VehicleRoot>();
+    platform::Vec3 ground;
+    int grounded = 0;
+    for (const platform::vehicle::Wheel* w :
+         root ? root->wheels() : std::vector<platform::vehicle::Wheel*>{}) {
+        if (w->grounded()) {
+            ground += w->contactPoint();
+            ++grounded;
+        }
+    }
+    // In the air the beam meets no road.
+    pool->setActive(grounded > 0);
+    if (grounded == 0) {
+        return;
+    }
+    platform::Vec3 forward = vehicle_->forward();
+    forward.y = 0;
+    if (forward.length() < 1e-4f) {
+        return;
+    }
+    forward = forward.normalized();
+    const platform::Vec3 at =
+        ground * (1.0f / static_cast<float>(grounded)) + forward * reach + platform::kUp * 0.05f;
+    pool->setPositionAndRotation(at, platform::Quat::lookRotation(forward, platform::kUp));
+}
+
+platform::Reflect<NightHeadlights> NightHeadlights::reflect() {
+    return platform::Reflect<NightHeadlights>("NightHeadlights")
+        .field("reach", &NightHeadlights::reach)
+        .field("width", &NightHeadlights::width)
+        .field("length", &NightHeadlights::length)
+        .field("strength", &NightHeadlights::strength);
 }
 
 platform::Reflect<RainStreaks> RainStreaks::reflect() {

@@ -20,6 +20,26 @@ protected:
     void onStart() override;
 };
 
+// At night the player's vehicle throws a pool of light on the road ahead of it, as its headlights
+// would: a soft warm patch laid on the ground in front of its wheels.
+class NightHeadlights final : public platform::Behaviour {
+public:
+    float reach = 10;       // m from the vehicle's wheels to the middle of the pool
+    float width = 6;        // m across
+    float length = 15;      // m along the road
+    float strength = 0.4f;  // how much the pool lightens the road, 0..1
+
+    static platform::Reflect<NightHeadlights> reflect();
+
+protected:
+    void onStart() override;
+    void onLateFrame() override;
+
+private:
+    platform::Ref<platform::Object> vehicle_;
+    platform::Ref<platform::Object> pool_;
+};
+
 // Rain falling around the camera: `drops` thin streaks in a box about it, falling and starting
 // over at the top, so the rain goes wherever the camera does.
 class RainStreaks final : public platform::Behaviour {

@@ -8,10 +8,10 @@
 namespace menus {
 
 void SetTextures::onStart() {
-    std::string mode = platform::prefs(world()).getString(progress::kMode, "Day");
-    if (mode == "Day") {
+    std::string mode = platform::prefs(world()).getString(progress::kMode, progress::kDay);
+    if (mode == progress::kDay) {
         SetDayMode();
-    } else if (mode == "Night") {
+    } else if (mode == progress::kNight) {
         SetNightMode();
     }
 }

@@ -8,12 +8,12 @@ namespace menus {
 
 namespace {
 
-constexpr const char* kWeathers[] = {"Day", "Night", progress::kRain};
+constexpr const char* kWeathers[] = {progress::kDay, progress::kNight, progress::kRain};
 
 }  // namespace
 
 void WeatherSelection::onEnable() {
-    weather = platform::prefs(world()).getString(progress::kWeatherMode, "Day");
+    weather = platform::prefs(world()).getString(progress::kWeatherMode, progress::kDay);
     UpdateUI();
 }
 
@@ -28,7 +28,7 @@ void WeatherSelection::SelectWeather() {
     }
     platform::prefs(world()).setString(progress::kWeatherMode, kWeathers[first]);
     // The gameplay scene's look: the night sky and lights for a night drive, the day's for the rest.
-    platform::prefs(world()).setString(progress::kMode, first == 1 ? "Night" : "Day");
+    platform::prefs(world()).setString(progress::kMode, first == 1 ? progress::kNight : progress::kDay);
 }
 
 platform::Reflect<WeatherSelection> WeatherSelection::reflect() {

@@ -59,8 +59,10 @@ inline constexpr const char* kFreeMode = "FreeMode";       // kPlayMode of the f
 inline constexpr const char* kSteering = "Steering";       // kControls: the on-screen wheel
 inline constexpr const char* kTilt = "Tilt";
 inline constexpr const char* kButtons = "Buttons";
-inline constexpr const char* kRain = "Rain";  // kWeatherMode of a rainy level
-inline constexpr const char* kLow = "Low";    // kQualityLevel
+inline constexpr const char* kRain = "Rain";    // kWeatherMode of a rainy level
+inline constexpr const char* kDay = "Day";      // kMode and kWeatherMode of a level by day
+inline constexpr const char* kNight = "Night";  // kMode and kWeatherMode of a level at night
+inline constexpr const char* kLow = "Low";      // kQualityLevel
 inline constexpr const char* kMedium = "Medium";
 inline constexpr const char* kHigh = "High";
 

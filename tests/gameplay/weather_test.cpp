@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/game_manager.h"
 #include "platform/core/object.h"
 #include "platform/render/light.h"
 #include "platform/store/prefs.h"
+#include "platform/vehicle/vehicle_test_context.h"
 
 namespace {
 
@@ -46,6 +48,34 @@ TEST(RainStreaks, DropsFallAndStartOverAboveTheCamera) {
         platform::Vec3 p = rain->object().child(i)->localPosition();
         EXPECT_FALSE(std::fabs(p.x) < 2.9f && std::fabs(p.z) < 2.9f) << i;
         EXPECT_LE(std::fabs(p.y), rain->height / 2 + 1e-3f);
+    }
+}
+
+// At night a pool of light lies on the road ahead of the player's vehicle, turned with it; by day,
+// or in the air, there is none.
+TEST(NightHeadlights, APoolOfLightLiesAheadOfTheVehicleAtNight) {
+    for (const char* mode : {"Night", "Day"}) {
+        SCOPED_TRACE(mode);
+        platform::test::VehicleTestContext ctx;
+        platform::prefs(ctx.world).setString("Mode", mode);
+        ctx.createFloor(0, 200);
+        platform::Object* car = ctx.spawn({0, 0.2f, 0});
+        gameplay::GameManager::Instance()->vehicle = car;
+        auto* lights = ctx.world.createObjectWith<gameplay::NightHeadlights>("Night Headlights");
+        ctx.simulate(1);
+        platform::Object* pool = lights->object().find("Headlight Pool");
+        if (std::string(mode) == "Day") {
+            EXPECT_EQ(pool, nullptr);
+            continue;
+        }
+        ASSERT_NE(pool, nullptr);
+        EXPECT_TRUE(pool->activeSelf());
+        const platform::Vec3 ahead = pool->position() - car->position();
+        EXPECT_NEAR(platform::dot(ahead, car->forward()), lights->reach, 1.5f) << "ahead of the wheels";
+        EXPECT_LT(std::fabs(pool->position().y), 0.2f) << "on the road";
+        car->setPosition(car->position() + platform::Vec3{0, 30, 0});
+        ctx.world.step(platform::test::VehicleTestContext::kFrame);
+        EXPECT_FALSE(pool->activeSelf()) << "no road under a car in the air";
     }
 }
 

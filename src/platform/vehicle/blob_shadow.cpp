@@ -18,9 +18,9 @@ namespace {
 constexpr int kTextureSize = 64;
 constexpr float kLift = 0.03f;  // m above the contacts, clear of the road and its marks
 
-// Black, with an alpha that is full in the middle and falls off smoothly to nothing at the edge
-// of the inscribed ellipse: the plane's corners stay clear.
-std::shared_ptr<Texture> softPatch() {
+}  // namespace
+
+std::shared_ptr<Texture> softPatch(uint8_t red, uint8_t green, uint8_t blue) {
     auto t = std::make_shared<Texture>();
     t->wrap = TextureWrap::Clamp;
     t->image.width = kTextureSize;
@@ -32,18 +32,19 @@ std::shared_ptr<Texture> softPatch() {
             float v = (static_cast<float>(y) + 0.5f) / kTextureSize * 2 - 1;
             float r = std::sqrt(u * u + v * v);
             float a = math::smoothStep(0, 1, (1 - r) / 0.55f);
-            t->image.rgba[static_cast<size_t>((y * kTextureSize + x) * 4 + 3)] =
-                static_cast<uint8_t>(math::clampToInt(a * 255.0f + 0.5f));
+            uint8_t* p = &t->image.rgba[static_cast<size_t>((y * kTextureSize + x) * 4)];
+            p[0] = red;
+            p[1] = green;
+            p[2] = blue;
+            p[3] = static_cast<uint8_t>(math::clampToInt(a * 255.0f + 0.5f));
         }
     }
     return t;
 }
 
-}  // namespace
-
 void BlobShadow::onStart() {
     material_ = std::make_shared<Material>();
-    material_->mainTexture = softPatch();
+    material_->mainTexture = softPatch(0, 0, 0);
     material_->smoothness = 0;
     Object* patch = world().createObject(object().name() + " Blob Shadow");
     auto* r = patch->addComponent<MeshRenderer>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/behaviour.h"
@@ -8,9 +9,15 @@
 
 namespace platform {
 class Material;
-}
+class Texture;
+}  // namespace platform
 
 namespace platform::vehicle {
+
+// A colour with an alpha that is full in the middle and falls off smoothly to nothing at the edge
+// of the inscribed ellipse: a plane drawn with it keeps its corners clear (a blob shadow in black,
+// a pool of light in white).
+std::shared_ptr<Texture> softPatch(uint8_t red, uint8_t green, uint8_t blue);
 
 // A soft dark patch on the ground under the vehicle beside it, for the quality levels that draw
 // no shadow maps: it keeps the car standing on the road instead of floating over it, for the cost
