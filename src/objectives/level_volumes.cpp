@@ -2,6 +2,7 @@
 
 #include "economy/economy_manager.h"
 #include "objectives/reset_manager.h"
+#include "objectives/splash.h"
 #include "platform/physics/collider.h"
 
 namespace objectives {
@@ -62,6 +63,12 @@ void GameOverTriger::onTriggerEnter(platform::Collider& other) {
         // The car's body is in: should it be lost now (it sinks below the course before its roof
         // is under), this is why.
         gameManager->enterLossZone(failReason);
+        // One splash for the car going in, however many of its colliders enter.
+        const double now = world().time().time;
+        if (now - lastSplash_ > 1.0) {
+            lastSplash_ = now;
+            makeSplash(world(), other.object().position());
+        }
     }
 }
 

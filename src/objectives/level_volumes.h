@@ -66,6 +66,9 @@ public:
 protected:
     void onTriggerEnter(platform::Collider& other) override;
     void onTriggerExit(platform::Collider& other) override;
+
+private:
+    double lastSplash_ = -1e9;  // game time of the last splash made
 };
 
 }  // namespace objectives

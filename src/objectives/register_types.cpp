@@ -5,6 +5,7 @@
 #include "objectives/level_volumes.h"
 #include "objectives/reset_manager.h"
 #include "objectives/road_rules.h"
+#include "objectives/splash.h"
 #include "objectives/tasks.h"
 #include "objectives/ticket_zones.h"
 #include "session/level_session.h"
@@ -21,6 +22,7 @@ void registerObjectivesTypes() {
     t.add<ResetPoint>();
     t.add<ResetManager>();
     t.add<GameOverTriger>();
+    t.add<Splash>();
     t.add<SignalArea>();
     t.add<SpeedLimitArea>();
     t.add<TurnArea>();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/game_manager.h"
+#include "objectives/splash.h"
 #include "platform/core/object.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/vehicle_test_context.h"
 
@@ -77,6 +79,33 @@ TEST(NightHeadlights, APoolOfLightLiesAheadOfTheVehicleAtNight) {
         ctx.world.step(platform::test::VehicleTestContext::kFrame);
         EXPECT_FALSE(pool->activeSelf()) << "no road under a car in the air";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Water thrown up by a car going in: the drops rise and fall back, fade, and the splash is gone
+// once its time is up.
+TEST(Splash, DropsBurstUpFallBackFadeAndTheSplashGoes) {
+    platform::World world;
+    objectives::makeSplash(world, {5, 1, 5});
+    world.step(1.0f / 60);
+    platform::Object* splash = world.find("Splash");
+    ASSERT_NE(splash, nullptr);
+    ASSERT_GT(splash->childCount(), 0);
+    platform::Object* drop = splash->child(0);
+    float highest = drop->position().y;
+    for (int i = 0; i < 30; ++i) {
+        world.step(1.0f / 60);
+        highest = std::max(highest, drop->position().y);
+    }
+    EXPECT_GT(highest, 2.0f) << "thrown up";
+    EXPECT_LT(drop->getComponent<platform::MeshRenderer>()->color.a, 0.8f) << "fading";
+    for (int i = 0; i < 60; ++i) {
+        world.step(1.0f / 60);
+    }
+    EXPECT_EQ(world.find("Splash"), nullptr) << "gone after its time";
 }
 
 }  // namespace
