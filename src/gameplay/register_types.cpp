@@ -1,6 +1,7 @@
 #include "gameplay/register_types.h"
 
 #include "gameplay/car.h"
+#include "gameplay/damage_smoke.h"
 #include "gameplay/driving_line.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
@@ -23,6 +24,7 @@ void registerGameplayTypes() {
     t.add<Weather>();
     t.add<RainStreaks>();
     t.add<NightHeadlights>();
+    t.add<DamageSmoke>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();

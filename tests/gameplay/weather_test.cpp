@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/damage_smoke.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/level_manager.h"
 #include "objectives/splash.h"
 #include "platform/core/object.h"
 #include "platform/render/light.h"
@@ -106,6 +108,33 @@ TEST(Splash, DropsBurstUpFallBackFadeAndTheSplashGoes) {
         world.step(1.0f / 60);
     }
     EXPECT_EQ(world.find("Splash"), nullptr) << "gone after its time";
+}
+
+}  // namespace
+
+namespace {
+
+// Smoke rises from the player's vehicle once it has lost enough health, and not before.
+TEST(DamageSmoke, TheVehicleSmokesOnceBadlyHurt) {
+    for (int health : {100, 70, 30}) {
+        SCOPED_TRACE(health);
+        platform::World world;
+        auto* level = world.createObjectWith<gameplay::LevelManager>("Level");
+        level->playerHelth = 100;
+        gameplay::GameManager* gm = gameplay::GameManager::Instance();
+        gm->vehicle = world.createObject("Car");
+        gm->levelManager = level;
+        auto* smoke = world.createObjectWith<gameplay::DamageSmoke>("Smoke");
+        int risen = 0;
+        for (int i = 0; i < 90; ++i) {
+            gm->health = health;
+            world.step(1.0f / 60);
+            for (int k = 0; k < smoke->object().childCount(); ++k) {
+                risen = std::max(risen, smoke->object().child(k)->activeSelf() ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(risen > 0, health < 60) << "smoke below 60 % of the starting health";
+    }
 }
 
 }  // namespace
