@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/column_layout.h"
 #include "platform/ui/delayed_activation.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
@@ -22,6 +23,7 @@ void registerUiTypes() {
     t.add<Canvas>();
     t.add<RectTransform>();
     t.add<RowLayout>();
+    t.add<ColumnLayout>();
     t.add<Image>();
     t.add<Label>();
     t.add<Button>();
