@@ -5,6 +5,7 @@
 
 #include "gameplay/game_manager.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -12,7 +13,6 @@
 #include "platform/store/prefs.h"
 #include "platform/vehicle/blob_shadow.h"
 #include "platform/vehicle/vehicle_root.h"
-#include "platform/vehicle/wheel.h"
 #include "progress/keys.h"
 
 namespace gameplay {
@@ -48,13 +48,8 @@ void RainStreaks::onStart() {
     const int32_t count = std::clamp(drops, 0, 500);
     // A generator of its own: the rain draws nothing from the game's random source, which runs
     // must repeat exactly.
-    uint32_t state = 0x9e3779b9u;
-    auto next = [&state](float lo, float hi) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return lo + (hi - lo) * static_cast<float>(state & 0xffffffu) / 16777215.0f;
-    };
+    platform::Random random(0x9e3779b9u);
+    auto next = [&random](float lo, float hi) { return random.range(lo, hi); };
     for (int32_t i = 0; i < count; ++i) {
         platform::Object* drop = world().createObject("Drop", &object());
         auto* mesh = drop->addComponent<platform::MeshRenderer>();
@@ -119,14 +114,7 @@ void NightHeadlights::onLateFrame() {
     }
     auto* root = vehicle_->getComponent<platform::vehicle::VehicleRoot>();
     platform::Vec3 ground;
-    int grounded = 0;
-    for (const platform::vehicle::Wheel* w :
-         root ? root->wheels() : std::vector<platform::vehicle::Wheel*>{}) {
-        if (w->grounded()) {
-            ground += w->contactPoint();
-            ++grounded;
-        }
-    }
+    const int grounded = root ? root->groundContacts(ground) : 0;
     // In the air the beam meets no road.
     pool->setActive(grounded > 0);
     if (grounded == 0) {
@@ -138,8 +126,7 @@ void NightHeadlights::onLateFrame() {
         return;
     }
     forward = forward.normalized();
-    const platform::Vec3 at =
-        ground * (1.0f / static_cast<float>(grounded)) + forward * reach + platform::kUp * 0.05f;
+    const platform::Vec3 at = ground + forward * reach + platform::kUp * 0.05f;
     pool->setPositionAndRotation(at, platform::Quat::lookRotation(forward, platform::kUp));
 }
 

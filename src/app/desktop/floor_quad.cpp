@@ -3,27 +3,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/desktop/shaders.h"
+
 namespace app::desktop {
 
 namespace {
 
 constexpr int kSize = 1024;
 
-// A triangle that covers the window; the texture repeats twice across it.
-const char* const kVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner * 2.0;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// Over the blit's triangle that covers the window, the texture repeats twice.
 const char* const kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv); }
+void main() { fragColor = texture(uTexture, vUv * 2.0); }
 )";
 
 }  // namespace
@@ -38,7 +31,7 @@ FloorQuad::~FloorQuad() {
 }
 
 bool FloorQuad::create(std::string& error) {
-    if (!program_.build("floor", kVertex, kFragment, error)) {
+    if (!program_.build("floor", shaders::kBlitVertex, kFragment, error)) {
         return false;
     }
     // A pattern with detail at every scale, so no mipmap level is a flat colour.

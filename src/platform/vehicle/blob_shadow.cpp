@@ -63,19 +63,12 @@ void BlobShadow::onLateFrame() {
         return;
     }
     // Where shadow maps are drawn the car casts a real shadow.
-    Vec3 sum;
-    int grounded = 0;
-    for (const Wheel* w : root->wheels()) {
-        if (w->grounded()) {
-            sum += w->contactPoint();
-            ++grounded;
-        }
-    }
+    Vec3 at;
+    const int grounded = root->groundContacts(at);
     if (QualitySettings::current().shadows || grounded == 0) {
         patch->setActive(false);
         return;
     }
-    Vec3 at = sum * (1.0f / static_cast<float>(grounded));
     // Turned with the car's heading, flat on level ground under it.
     Vec3 forward = object().forward();
     forward.y = 0;

@@ -104,6 +104,21 @@ void VehicleRoot::onCollision(const Collision& collision) {
     onImpact.invoke(Value(strength));
 }
 
+int VehicleRoot::groundContacts(Vec3& middle) const {
+    Vec3 sum;
+    int count = 0;
+    for (const Wheel* w : wheels_) {
+        if (w->grounded()) {
+            sum += w->contactPoint();
+            ++count;
+        }
+    }
+    if (count > 0) {
+        middle = sum * (1.0f / static_cast<float>(count));
+    }
+    return count;
+}
+
 void VehicleRoot::settleOnStand() {
     // Held by code (the garage's stand), the vehicle is not driven, but its wheels are drawn
     // standing on what lies under them rather than hanging at the end of their travel.

@@ -53,6 +53,9 @@ public:
     float forwardSpeed() const { return forwardSpeed_; }  // m/s along the vehicle's heading
     float speedKmh() const { return speed_ * 3.6f; }
     int groundedWheels() const { return grounded_; }
+    // How many wheels touch the ground now, with the middle of their contacts in `middle` (left
+    // alone when none do): where things laid on the road under or around the vehicle go.
+    int groundContacts(Vec3& middle) const;
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
     const std::vector<Wheel*>& wheels() const { return wheels_; }
     float skidVolume() const { return skidVolume_; }  // 0..1 for the tyre squeal
