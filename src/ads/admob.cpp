@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ads/orvex_ads.h"
+#include "platform/core/chars.h"
 #include "platform/core/log.h"
 
 namespace ads {
@@ -21,7 +22,7 @@ std::string formatRewardAmount(double amount) {
     }
     // Fifteen significant digits, exponent form for very large and very small amounts ("1E+20").
     char text[64];
-    auto result = std::to_chars(text, text + sizeof text, amount, std::chars_format::general, 15);
+    auto result = platform::toChars(text, text + sizeof text, amount, std::chars_format::general, 15);
     std::string out(text, result.ptr);
     for (char& c : out) {
         if (c == 'e') {

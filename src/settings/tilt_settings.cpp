@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/chars.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -23,7 +24,7 @@ bool usable(platform::Vec3 v) {
 
 std::string number(float v) {
     char buffer[32];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    auto r = platform::toChars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, r.ptr);
 }
 
@@ -38,7 +39,7 @@ platform::Vec3 TiltSettings::storedLevel(platform::Prefs& store) {
         while (at < end && *at == ' ') {
             ++at;
         }
-        auto r = std::from_chars(at, end, parts[i]);
+        auto r = platform::fromChars(at, end, parts[i]);
         if (r.ec != std::errc()) {
             return kFaceUp;
         }

@@ -82,8 +82,8 @@ AdRequest::Builder& AdRequest::Builder::addKeyword(std::string keyword) {
     return *this;
 }
 
-AdRequest::Builder& AdRequest::Builder::setGender(Gender gender) {
-    request_.gender = gender;
+AdRequest::Builder& AdRequest::Builder::setGender(Gender value) {
+    request_.gender = value;
     return *this;
 }
 
@@ -92,8 +92,8 @@ AdRequest::Builder& AdRequest::Builder::setBirthday(Date date) {
     return *this;
 }
 
-AdRequest::Builder& AdRequest::Builder::tagForChildDirectedTreatment(bool childDirected) {
-    request_.childDirected = childDirected;
+AdRequest::Builder& AdRequest::Builder::tagForChildDirectedTreatment(bool value) {
+    request_.childDirected = value;
     return *this;
 }
 

@@ -1,8 +1,12 @@
 #include "platform/services/links.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -51,6 +55,13 @@ std::string printable(std::string_view url) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+
+// A new tab, cut off from the game's page (no way back to it through window.opener).
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+#else
+
 std::string findOnPath(const char* program) {
     const char* path = std::getenv("PATH");
     std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -98,6 +109,8 @@ bool spawnDetached(const std::string& program, const std::string& url) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+#endif
+
 }  // namespace
 
 void setLinkOpener(LinkOpener opener) {
@@ -143,6 +156,9 @@ bool openLink(std::string_view url) {
         log::info("links", "open link (headless, not opened): " + link);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    openInNewTab(link.c_str());
+#else
     std::string program = findOnPath("xdg-open");
     if (program.empty()) {
         log::warn("links", "cannot open " + link + ": xdg-open was not found");
@@ -152,6 +168,7 @@ bool openLink(std::string_view url) {
         log::warn("links", "cannot open " + link + ": xdg-open could not be started");
         return true;
     }
+#endif
     log::info("links", "opened " + link);
     return true;
 }

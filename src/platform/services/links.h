@@ -9,7 +9,7 @@ namespace platform {
 // Where an accepted link goes.
 enum class LinkOpener {
     LogOnly,  // headless: the link is only logged (and kept for tests and scripts)
-    Desktop,  // handed to the desktop's opener, xdg-open
+    Desktop,  // the platform's own: xdg-open on a desktop, a new tab in a browser
 };
 
 void setLinkOpener(LinkOpener opener);

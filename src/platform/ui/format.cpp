@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/core/chars.h"
+
 namespace platform::format {
 namespace {
 
@@ -119,8 +121,8 @@ std::string general(float value) {
     }
     // Shortest round-trip digits, then the fixed or scientific layout of the general format.
     std::array<char, 64> buf{};
-    auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value), std::chars_format::scientific);
+    auto res = platform::toChars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                 std::chars_format::scientific);
     std::string sci(buf.data(), res.ptr);
     size_t e = sci.find('e');
     std::string digits;
@@ -207,7 +209,7 @@ std::optional<double> parseNumber(std::string_view text, const NumberLocale& l) 
         return std::nullopt;
     }
     double v = 0;
-    auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+    auto res = platform::fromChars(ascii.data(), ascii.data() + ascii.size(), v);
     if (res.ec != std::errc() || res.ptr != ascii.data() + ascii.size() || std::isinf(v)) {
         return std::nullopt;
     }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/chars.h"
+
 namespace platform {
 namespace {
 
@@ -57,7 +59,7 @@ std::optional<Color> parseColor(std::string_view v) {
 
 std::optional<float> parseSize(std::string_view v) {
     float size = 0;
-    auto res = std::from_chars(v.data(), v.data() + v.size(), size);
+    auto res = platform::fromChars(v.data(), v.data() + v.size(), size);
     if (res.ec != std::errc() || res.ptr != v.data() + v.size() || !std::isfinite(size) || size <= 0) {
         return std::nullopt;
     }
