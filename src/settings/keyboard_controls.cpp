@@ -15,6 +15,11 @@ void KeyboardControls::onFrame() {
     // handbrake while driving).
     bool padBack = in.pressed(platform::Key::Back);
     bool reset = in.pressed(platform::Key::R);
+    // A player who comes back to the game finds the level paused, not lost on its own meanwhile.
+    if (in.leftScreen() && gameManager && !gameManager->UpdatePause && !gameManager->gamePause) {
+        gameManager->Pause();
+        return;
+    }
     if ((!back && !padBack && !reset) || !gameManager ||
         world().system<platform::SdkRuntime>().adOnScreen()) {
         return;

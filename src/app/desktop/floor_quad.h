@@ -1,9 +1,8 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 
+#include "app/desktop/gl_api.h"
 #include "app/desktop/gl_program.h"
 
 namespace app::desktop {

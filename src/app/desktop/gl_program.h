@@ -1,11 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/desktop/gl_api.h"
 #include "platform/core/math.h"
 #include "platform/render/mat4.h"
 

@@ -27,13 +27,33 @@ void GlyphAtlas::create() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Coverage becomes alpha over white, so glyphs and sprites share one shader.
-    // One channel at a time: OpenGL ES has no parameter for all four.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    // Coverage becomes alpha over white, so glyphs and sprites share one shader. WebGL has no
+    // swizzle: there (and on every OpenGL ES, so that the desktop's ES runs test that path) the
+    // texture holds white pixels with the coverage as alpha.
+    whiteRgba_ = glEs();
+    if (!whiteRgba_) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
     specifyTexture();
+}
+
+const void* GlyphAtlas::rows(int y0, int y1) {
+    const uint8_t* coverage = &pixels_[static_cast<size_t>(y0) * static_cast<size_t>(width_)];
+    if (!whiteRgba_) {
+        return coverage;
+    }
+    size_t n = static_cast<size_t>(y1 - y0) * static_cast<size_t>(width_);
+    rgba_.resize(n * 4);
+    for (size_t i = 0; i < n; ++i) {
+        rgba_[i * 4] = 255;
+        rgba_[i * 4 + 1] = 255;
+        rgba_[i * 4 + 2] = 255;
+        rgba_[i * 4 + 3] = coverage[i];
+    }
+    return rgba_.data();
 }
 
 void GlyphAtlas::specifyTexture() {
@@ -42,7 +62,8 @@ void GlyphAtlas::specifyTexture() {
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, whiteRgba_ ? GL_RGBA8 : GL_R8, width_, height_, 0,
+                 whiteRgba_ ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, rows(0, height_));
     dirtyMinY_ = height_;
     dirtyMaxY_ = 0;
 }
@@ -147,9 +168,8 @@ void GlyphAtlas::upload() {
     }
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_, GL_RED,
-                    GL_UNSIGNED_BYTE,
-                    &pixels_[static_cast<size_t>(dirtyMinY_) * static_cast<size_t>(width_)]);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyMinY_, width_, dirtyMaxY_ - dirtyMinY_,
+                    whiteRgba_ ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, rows(dirtyMinY_, dirtyMaxY_));
     dirtyMinY_ = height_;
     dirtyMaxY_ = 0;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/gl_api.h"
 #include "platform/ui/font_face.h"
 
 namespace app::desktop {
@@ -50,12 +49,17 @@ private:
     bool grow();
     void reset();
     void specifyTexture();
+    // Rows y0..y1 of the atlas as the texture takes them.
+    const void* rows(int y0, int y1);
 
     GLuint texture_ = 0;
     int width_ = 0;
     int height_ = 0;
     int maxHeight_ = 0;
     std::vector<uint8_t> pixels_;
+    // Where the texture cannot swizzle: rows of it as white pixels with coverage as alpha.
+    bool whiteRgba_ = false;
+    std::vector<uint8_t> rgba_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     int penX_ = 1;
     int penY_ = 1;

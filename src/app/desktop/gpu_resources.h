@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstdint>
 #include <map>
@@ -10,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/gl_api.h"
 #include "platform/core/math.h"
 
 // Declared only: the render and UI models each have types the other also names.

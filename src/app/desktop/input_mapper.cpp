@@ -119,7 +119,9 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 return false;
             }
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                input.leaveScreen();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released while another window has focus would otherwise stay held.
                 input.releaseAll();
             }
@@ -207,7 +209,11 @@ void InputMapper::update(float dt, platform::Input& input) {
     // The stand-in tilt follows the Left/Right keys and the pad's left stick, so that the tilt
     // control scheme can be played at a desk.
     float stick = pad_ ? axis(pad_, SDL_CONTROLLER_AXIS_LEFTX) : 0.0f;
-    tilt_.update(dt, input, stick);
+    if (sensor_) {
+        input.setAcceleration(*sensor_);
+    } else {
+        tilt_.update(dt, input, stick);
+    }
 
     if (!pad_) {
         return;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "app/tilt_stand_in.h"
 #include "platform/core/input.h"
 
@@ -34,6 +36,9 @@ public:
     bool handle(const SDL_Event& event, platform::Input& input, PointerSink& pointer, Window& window);
     // Once a frame, before the world steps: pad axes and the tilt, which move with time.
     void update(float dt, platform::Input& input);
+    // A reading of the device's own motion sensor, in the game's axes and g; from the first one
+    // on, the tilt is the sensor's rather than the keys' stand-in.
+    void sensorTilt(platform::Vec3 g) { sensor_ = g; }
 
 private:
     void openPad(int index);
@@ -44,6 +49,7 @@ private:
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
     TiltStandIn tilt_;
+    std::optional<platform::Vec3> sensor_;
 };
 
 // The game's key for an SDL key, if it has one.

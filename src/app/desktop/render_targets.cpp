@@ -122,15 +122,8 @@ void RenderTargets::ensureShadow(int size) {
                      GL_UNSIGNED_SHORT, nullptr);
         // Beyond the map's edge the border's far depth compares as lit (the mesh shader also
         // treats a point outside the map as lit, for OpenGL ES, which has no border colour).
-        if (glEs()) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        } else {
-            const GLfloat far[4] = {1, 1, 1, 1};
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
-        }
+        const GLfloat far[4] = {1, 1, 1, 1};
+        clampToBorder(far);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &framebuffer);
@@ -169,9 +162,7 @@ bool RenderTargets::restoreShadow() const {
     while (glGetError() != GL_NO_ERROR) {
     }
     // A plain copy where the driver has one; a depth blit may run a shader per texel instead.
-    if (!glEs() && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image"))) {
-        glCopyImageSubData(stillDepth_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowDepth_, GL_TEXTURE_2D, 0, 0, 0, 0,
-                           shadowSize_, shadowSize_, 1);
+    if (copyTexture(stillDepth_, shadowDepth_, shadowSize_, shadowSize_)) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         return glGetError() == GL_NO_ERROR;
     }

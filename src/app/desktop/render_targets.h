@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "app/desktop/gl_api.h"
 
 namespace app::desktop {
 

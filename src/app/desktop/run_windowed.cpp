@@ -10,6 +10,7 @@
 #include "app/desktop/input_mapper.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/sdl_audio_backend.h"
+#include "app/desktop/windowed_run.h"
 #include "app/frame_loop.h"
 #include "app/game.h"
 #include "platform/audio/audio_system.h"
@@ -20,11 +21,6 @@
 namespace app::desktop {
 
 namespace {
-
-int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "nitroyard: %s\n", message.c_str());
-    return status;
-}
 
 // The pointer goes to an ad on screen first, else to the UI. A press an ad took stays with it
 // until the release, so the UI never sees half of it.
@@ -61,33 +57,42 @@ private:
 
 }  // namespace
 
-int runWindowed(Game& game) {
-    const Options& o = game.options();
+WindowedRun::WindowedRun(Game& game) : game_(game) {}
+
+WindowedRun::~WindowedRun() = default;
+
+bool WindowedRun::fail(const std::string& message, int status) {
+    std::fprintf(stderr, "nitroyard: %s\n", message.c_str());
+    status_ = status;
+    over_ = true;
+    return false;
+}
+
+bool WindowedRun::start() {
+    const Options& o = game_.options();
     std::string error;
     if (!displayAvailable(error)) {
         return fail(error + "; run it with --headless to play without a window", 2);
     }
     // A script or a screenshot wants repeatable frames: fixed frame times, no waiting for the display.
-    bool fixedFrames = !o.script.empty() || !o.screenshot.empty();
+    fixedFrames_ = !o.script.empty() || !o.screenshot.empty();
     WindowDef def;
     def.width = std::max(o.width, 1);
     def.height = std::max(o.height, 1);
     def.fullscreen = o.fullscreen;
     def.gles = o.gles;
-    def.vsync = !fixedFrames;
-    FrontEnd front;
-    if (!front.open(def, game.assetsDir(), error)) {
+    def.vsync = !fixedFrames_;
+    if (!front_.open(def, game_.assetsDir(), error)) {
         return fail(error + "; run it with --headless to play without a window", 2);
     }
-    platform::log::info("desktop", "drawing with " + front.window().renderer());
+    platform::log::info("desktop", "drawing with " + front_.window().renderer());
 
-    FrameLoop loop(game);
-    if (!loop.start(error)) {
+    loop_.emplace(game_);
+    if (!loop_->start(error)) {
         return fail(error, 2);
     }
-    platform::World& world = game.world();
-    auto& ui = world.system<platform::UiSystem>();
-    ui.setScreenSize(front.window().width(), front.window().height());
+    platform::World& world = game_.world();
+    world.system<platform::UiSystem>().setScreenSize(front_.window().width(), front_.window().height());
 
     auto audio = std::make_unique<SdlAudioBackend>();
     if (audio->open(error)) {
@@ -96,61 +101,90 @@ int runWindowed(Game& game) {
         platform::log::warn("desktop", error + "; the game runs silent");
     }
 
-    InputMapper input;
-    input.start();
-    GamePointer pointer(world, front);
-    uint64_t last = SDL_GetPerformanceCounter();
-    double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    while (true) {
-        SDL_Event e;
-        bool open = true;
-        while (SDL_PollEvent(&e)) {
-            open = input.handle(e, world.input(), pointer, front.window()) && open;
+    input_.start();
+    pointer_ = std::make_unique<GamePointer>(world, front_);
+    last_ = SDL_GetPerformanceCounter();
+    tick_ = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return true;
+}
+
+bool WindowedRun::frame() {
+    if (over_) {
+        return false;
+    }
+    const Options& o = game_.options();
+    platform::World& world = game_.world();
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        open = input_.handle(e, world.input(), *pointer_, front_.window()) && open;
+    }
+    if (!open) {
+        return endRun();
+    }
+    if (front_.window().refreshSize()) {
+        world.system<platform::UiSystem>().setScreenSize(front_.window().width(), front_.window().height());
+    }
+    uint64_t now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a debugger, a hidden page) must not become one huge step.
+    auto dt = static_cast<float>(std::clamp(static_cast<double>(now - last_) * tick_, 0.0, 0.1));
+    last_ = now;
+    if (fixedFrames_) {
+        dt = o.dt;
+    }
+    try {
+        input_.update(dt, world.input());
+        bool going = loop_->step(dt);
+        if (!loop_->failure().empty()) {
+            return fail(loop_->failure(), 1);
         }
-        if (!open) {
-            break;
+        if (!going) {
+            return endRun();
         }
-        if (front.window().refreshSize()) {
-            ui.setScreenSize(front.window().width(), front.window().height());
-        }
-        uint64_t now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) must not become one huge step.
-        auto dt = static_cast<float>(std::clamp(static_cast<double>(now - last) * tick, 0.0, 0.1));
-        last = now;
-        if (fixedFrames) {
-            dt = o.dt;
-        }
-        try {
-            input.update(dt, world.input());
-            bool going = loop.step(dt);
-            if (!loop.failure().empty()) {
-                return fail(loop.failure(), 1);
-            }
-            if (!going) {
-                break;
-            }
-            front.draw(world);
-        } catch (const std::exception& ex) {
-            platform::log::error("desktop", std::string("a frame failed: ") + ex.what());
-        }
-        // Unscaled time, so a game paused before the moment does not hold the screenshot back.
-        if (!o.screenshot.empty() && world.time().unscaledTime + 1e-9 >= o.screenshotAt) {
-            int w = front.window().width();
-            int h = front.window().height();
-            if (!writePng(o.screenshot, w, h, readWindowPixels(w, h), error)) {
-                return fail("screenshot: " + error, 1);
-            }
-            return 0;
-        }
-        front.present();
-        if (loop.shown()) {
-            break;
+        front_.draw(world);
+    } catch (const std::exception& ex) {
+        platform::log::error("desktop", std::string("a frame failed: ") + ex.what());
+    }
+    // Unscaled time, so a game paused before the moment does not hold the screenshot back.
+    if (!o.screenshot.empty() && world.time().unscaledTime + 1e-9 >= o.screenshotAt) {
+        takeScreenshot();
+        over_ = true;
+        return false;
+    }
+    front_.present();
+    if (loop_->shown()) {
+        return endRun();
+    }
+    return true;
+}
+
+bool WindowedRun::endRun() {
+    over_ = true;
+    if (!game_.options().screenshot.empty()) {
+        return fail(
+            "the game ended before the screenshot at " + std::to_string(game_.options().screenshotAt) + " s",
+            1);
+    }
+    return false;
+}
+
+bool WindowedRun::takeScreenshot() {
+    int w = front_.window().width();
+    int h = front_.window().height();
+    std::string error;
+    if (!writePng(game_.options().screenshot, w, h, readWindowPixels(w, h), error)) {
+        return fail("screenshot: " + error, 1);
+    }
+    return true;
+}
+
+int runWindowed(Game& game) {
+    WindowedRun run(game);
+    if (run.start()) {
+        while (run.frame()) {
         }
     }
-    if (!o.screenshot.empty()) {
-        return fail("the game ended before the screenshot at " + std::to_string(o.screenshotAt) + " s", 1);
-    }
-    return 0;
+    return run.status();
 }
 
 }  // namespace app::desktop

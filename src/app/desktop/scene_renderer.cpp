@@ -579,14 +579,8 @@ void SceneRenderer::drawSky(const platform::RenderFrame& frame, const Mat4& proj
             ++cell;
         }
     }
-    if (glEs()) {
-        for (size_t i = 0; i < skyFirsts_.size(); ++i) {
-            glDrawArrays(GL_TRIANGLES, skyFirsts_[i], skyCounts_[i]);
-        }
-    } else {
-        glMultiDrawArrays(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(),
-                          static_cast<GLsizei>(skyFirsts_.size()));
-    }
+    drawArrayRuns(GL_TRIANGLES, skyFirsts_.data(), skyCounts_.data(),
+                  static_cast<GLsizei>(skyFirsts_.size()));
     // The disc adds to the gradient; the meshes cover it where they stand in front of it.
     if (sunLight >= 0 && prepare(sunDisc_)) {
         Mat4 rotation = v;

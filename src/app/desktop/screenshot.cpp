@@ -1,10 +1,9 @@
 #include "app/desktop/screenshot.h"
 
-#include <epoxy/gl.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "app/desktop/gl_api.h"
 #include "app/desktop/stb_api.h"
 
 namespace app::desktop {

@@ -1,8 +1,8 @@
 #include "app/desktop/window.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdlib>
+
+#include "app/desktop/gl_api.h"
 
 namespace app::desktop {
 
@@ -25,12 +25,14 @@ bool startVideo(std::string& error) {
 }  // namespace
 
 bool displayAvailable(std::string& reason) {
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     bool explicitDriver = driver && *driver;
     if (!explicitDriver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+#endif
     return startVideo(reason);
 }
 
@@ -47,11 +49,12 @@ bool Window::open(const WindowDef& def, std::string& error) {
     if (!startVideo(error)) {
         return false;
     }
-    const char* wanted = def.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    const bool gles = def.gles || kOnlyGlEs;
+    const char* wanted = gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, def.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        def.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -83,9 +86,9 @@ bool Window::open(const WindowDef& def, std::string& error) {
         window_ = nullptr;
         return false;
     }
-    if (epoxy_is_desktop_gl() == def.gles || epoxy_gl_version() < (def.gles ? 30 : 33)) {
+    if (glEs() != gles || glVersion() < (gles ? 30 : 33)) {
         error = std::string(wanted) + " is not available (the driver offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
+                std::to_string(glVersion() / 10) + "." + std::to_string(glVersion() % 10) + ")";
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         context_ = nullptr;

@@ -88,6 +88,12 @@ void Input::release(Key key) {
 void Input::endFrame() {
     pressed_.fill(false);
     released_.fill(false);
+    leftScreen_ = false;
+}
+
+void Input::leaveScreen() {
+    releaseAll();
+    leftScreen_ = true;
 }
 
 void Input::releaseAll() {

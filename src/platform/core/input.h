@@ -61,6 +61,10 @@ public:
     // Clears the this-frame flags; the world calls it at the end of each frame.
     void endFrame();
     void releaseAll();
+    // The game left the screen in this frame (a hidden page, a minimised window, another app in
+    // front): every key is let go, and a level under way pauses.
+    void leaveScreen();
+    bool leftScreen() const { return leftScreen_; }
 
     // Device tilt as an acceleration in g: x to the right, y up the screen, z out of it.
     Vec3 acceleration() const { return acceleration_; }
@@ -84,6 +88,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> released_{};
     Vec3 acceleration_{0, 0, -1};
     bool keyboardUsed_ = false;
+    bool leftScreen_ = false;
 };
 
 }  // namespace platform

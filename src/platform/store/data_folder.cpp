@@ -202,9 +202,30 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     }
     // Some file systems cannot flush a folder; their renames are as durable as they get.
     if (fsyncRetrying(folder.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        noteDurableWrite();
         return fail("wrote " + path.string() + " but flushing its folder failed: " + reason(errno));
     }
+    noteDurableWrite();
     return true;
+}
+
+namespace {
+
+std::function<void()>& durableWriteListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+}  // namespace
+
+void setDurableWriteListener(std::function<void()> listener) {
+    durableWriteListener() = std::move(listener);
+}
+
+void noteDurableWrite() {
+    if (durableWriteListener()) {
+        durableWriteListener()();
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,13 @@ struct FileError {
 // false with the reason in `why` (when given) and leaves no temporary file behind; when only the
 // final flush of the folder fails, the new content is already in place.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* why);
+
+// Told after each write the stores have made durable (a committed change of the preference store,
+// a file replaced whole). A browser keeps files in memory until they are copied to its own storage:
+// its front end copies them then. Main thread only; none by default.
+void setDurableWriteListener(std::function<void()> listener);
+// Called by the stores after such a write.
+void noteDurableWrite();
 
 // Renames a damaged file to "<name>.damaged-<UTC time>" beside it (with "-N" added when that name
 // is taken), so that nothing a player had is ever deleted. Files named `companions` (the file's

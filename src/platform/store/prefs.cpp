@@ -553,6 +553,7 @@ bool Prefs::commitUnsaved(std::string& why) {
         unsaved_.clear();
         writeFailing_ = false;
         writeError_.clear();
+        noteDurableWrite();
     }
     return ok;
 }
