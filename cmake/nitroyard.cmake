@@ -20,7 +20,7 @@ if(NY_SANITIZE)
 endif()
 
 set(NY_FUZZ OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT EMSCRIPTEN)
   set(NY_FUZZ ON)
 endif()
 
@@ -49,14 +49,19 @@ function(ny_test name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  # The emulator as one command line ("node --flag"), as the tests start the binary with it.
+  string(REPLACE ";" " " ny_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(test_${name} PRIVATE ${NY_WARNINGS})
   target_compile_definitions(test_${name} PRIVATE
     NY_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     NY_ASSETS="${PROJECT_SOURCE_DIR}/assets"
     NY_BINARY="$<TARGET_FILE:nitroyard>"
-    NY_EMULATOR="${CMAKE_CROSSCOMPILING_EMULATOR}")
+    NY_EMULATOR="${ny_emulator}")
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(EMSCRIPTEN)
+    target_link_options(test_${name} PRIVATE ${NY_WEB_NODE_LINK})
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NY_TEST=1")
 endfunction()

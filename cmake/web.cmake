@@ -40,3 +40,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # Coroutines under their older names in this C++ library (platform/core/routine.h) are expected.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# A program run under node (the command-line game, the tests): the machine's own files, a heap that
+# grows, and its exit status.
+set(NY_WEB_NODE_LINK -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)

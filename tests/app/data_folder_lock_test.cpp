@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "run_binary.h"
+#include "support/native_only.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ private:
 };
 
 TEST(DataFolderLock, WhileAGameRunsWritersAreRefusedAndReadersWork) {
+    NY_NATIVE_ONLY("a running game killed with a signal");
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "300"}).status, 0);
     // The menu writes the save file at its first start.
@@ -94,6 +96,7 @@ TEST(DataFolderLock, WhileAGameRunsWritersAreRefusedAndReadersWork) {
 
 // The superuser writes everywhere, so the folder is read-only for another user.
 TEST(DataFolderLock, AReadOnlyFolderIsStillListed) {
+    NY_NATIVE_ONLY("a running game killed with a signal");
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "42"}).status, 0);
     ::chmod(data.path().c_str(), 0555);

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "run_binary.h"
+#include "support/native_only.h"
 
 using nytest::runGame;
 using nytest::TempDir;
@@ -94,6 +95,7 @@ TEST(HostileInput, CheckAssetsReportsWhatTheGameWouldRefuse) {
 // Every file of the folder as the game would meet it: each damaged font, picture, link or
 // oversized file is one line naming it, and none of them hangs or crashes the check.
 TEST(HostileInput, CheckAssetsLoadsEveryAssetFileAndNamesEachBadOne) {
+    NY_NATIVE_ONLY("a FIFO among the assets, which node's files read as empty");
     TempDir data;
     TempDir assets;
     for (const char* folder : {"scenes", "prefabs", "fonts", "textures", "sprites"}) {
@@ -162,6 +164,7 @@ nytest::RunResult runOnAFullDisk(const std::vector<std::string>& args) {
 }
 
 TEST(HostileInput, AFullDiskIsAnErrorAndHidesNoStoredValue) {
+    NY_NATIVE_ONLY("a full disk (a file size limit)");
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "500"}).status, 0);
 
@@ -182,6 +185,7 @@ TEST(HostileInput, AFullDiskIsAnErrorAndHidesNoStoredValue) {
 // A purchase on a full disk: the store refuses the cash and the record together, the garage says
 // the purchase was not saved, and the next run finds the cash and the vehicle as they were.
 TEST(HostileInput, APurchaseOnAFullDiskIsNotMadeAndTheGarageSaysSo) {
+    NY_NATIVE_ONLY("a full disk (a file size limit)");
     TempDir data;
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "Cash", "int", "20000"}).status, 0);
     ASSERT_EQ(runGame({"--data-dir", data.str(), "prefs", "set", "ShowSettingDialogue", "int", "1"}).status,

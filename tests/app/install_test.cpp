@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "run_binary.h"
+#include "support/native_only.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(Install, TheInstalledGameRunsFromAnywhereWithItsOwnAssets) {
+    NY_NATIVE_ONLY("the installed native program");
     nytest::TempFolder prefix;
     nytest::TempFolder data;
     std::string install = "'" + std::string(NY_CMAKE) + "' --install '" + NY_BUILD_DIR + "' --prefix '" +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run_binary.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -23,17 +24,7 @@ protected:
     int run(const std::string& args) {
         std::string cmd =
             nytest::binaryCommand() + " --data-dir " + quoted(dataDir.string()) + " " + args + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) {
-            return -1;
-        }
-        output.clear();
-        std::array<char, 4096> buffer{};
-        while (size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-            output.append(buffer.data(), n);
-        }
-        int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return nytest::shell(cmd, &output);
     }
     int store(const std::string& key, int value) {
         return run("prefs set " + key + " int " + std::to_string(value));

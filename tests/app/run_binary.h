@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace nytest {
@@ -19,10 +20,11 @@ struct RunResult {
     std::string err;
 };
 
-// The command that starts the game's binary in a shell line, through the build's emulator if any.
+// The command that starts the game's binary in a shell line, through the build's emulator if any
+// (a command line of its own: "node --no-experimental-fetch").
 inline std::string binaryCommand() {
     std::string emulator = NY_EMULATOR;
-    return (emulator.empty() ? "" : "'" + emulator + "' ") + "'" + std::string(NY_BINARY) + "'";
+    return (emulator.empty() ? "" : emulator + " ") + "'" + std::string(NY_BINARY) + "'";
 }
 
 // In a forked child: becomes the game's binary with these arguments (through the build's emulator
@@ -43,10 +45,10 @@ inline std::string binaryCommand() {
     _exit(127);
 }
 
+#ifndef __EMSCRIPTEN__
 // Runs the game's binary with these arguments (no shell), capturing both output streams.
 inline RunResult runGame(const std::vector<std::string>& args) {
-    auto dir = std::filesystem::temp_directory_path() / ("ny-run-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    TempFolder dir;
     auto outPath = dir / "out";
     auto errPath = dir / "err";
     pid_t pid = fork();
@@ -61,9 +63,31 @@ inline RunResult runGame(const std::vector<std::string>& args) {
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = readAll(outPath);
     r.err = readAll(errPath);
-    std::filesystem::remove_all(dir);
     return r;
 }
+#else
+// Under node: the same run through node's own child processes, each argument quoted for the shell.
+inline RunResult runGame(const std::vector<std::string>& args) {
+    TempFolder dir;
+    auto quote = [](const std::string& a) {
+        std::string q = "'";
+        for (char c : a) {
+            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return q + "'";
+    };
+    std::string command = binaryCommand();
+    for (const std::string& a : args) {
+        command += " " + quote(a);
+    }
+    command += " >" + quote((dir / "out").string()) + " 2>" + quote((dir / "err").string());
+    RunResult r;
+    r.status = shell(command);
+    r.out = readAll(dir / "out");
+    r.err = readAll(dir / "err");
+    return r;
+}
+#endif
 
 using TempDir = TempFolder;
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/run_binary.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -73,19 +74,18 @@ TEST(ValidateLevels, KeepsEveryCareerLevelBetweenAFifthAndHalfOfItsTimeLeft) {
 // Levels 6 to 20 and the free run are written by scripts/make-levels from short descriptions; a
 // hand edit of its output would be lost at the next run, so the committed files must match it.
 TEST(MakeLevels, CommittedLevelsAreWhatTheGeneratorWrites) {
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
+    if (nytest::shell("command -v python3 >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "python3 is not installed: scripts/make-levels cannot run here";
     }
     std::string script = (fs::path(NY_ASSETS).parent_path() / "scripts" / "make-levels").string();
-    EXPECT_EQ(std::system(("python3 '" + script + "' --check '" + NY_ASSETS + "'").c_str()), 0);
+    EXPECT_EQ(nytest::shell("python3 '" + script + "' --check '" + NY_ASSETS + "'"), 0);
 
     nytest::TempFolder folder;
     fs::copy(NY_ASSETS, folder / "assets", fs::copy_options::recursive);
     fs::path level = folder / "assets" / "prefabs" / "levels" / "level_12.json";
     std::ofstream(level, std::ios::app) << " ";
     EXPECT_NE(
-        std::system(
-            ("python3 '" + script + "' --check '" + (folder / "assets").string() + "' 2>/dev/null").c_str()),
+        nytest::shell("python3 '" + script + "' --check '" + (folder / "assets").string() + "' 2>/dev/null"),
         0)
         << "a changed level is reported";
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "economy/vehicle_info.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 // The reference program of tests/economy/reference/ (the standard binary formatter under Mono),
@@ -74,7 +75,7 @@ inline Run run(const std::vector<std::string>& args) {
     }
     command += " >" + quote((dir / "out").string()) + " 2>" + quote((dir / "err").string());
     Run r;
-    r.status = std::system(command.c_str());
+    r.status = nytest::shell(command);
     r.out = readFile(dir / "out");
     r.err = readFile(dir / "err");
     return r;

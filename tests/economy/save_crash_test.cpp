@@ -9,6 +9,7 @@
 #include "economy/vehicle_records_test_util.h"
 #include "economy/vehicle_samples.h"
 #include "economy/vehicle_save_file.h"
+#include "support/native_only.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ bool readInt(int fd, std::int32_t& out) {
 class SaveCrash : public recordstest::RecordsWorld {};
 
 TEST_F(SaveCrash, AKilledSaveLeavesTheOldFileOrTheNewOne) {
+    NY_NATIVE_ONLY("a saving game killed with a signal");
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];

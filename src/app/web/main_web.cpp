@@ -33,10 +33,10 @@ EM_JS(void, persistData, (), {
 
 // The angle the page's content is turned by against the device's own axes (0, 90, 180, 270).
 EM_JS(int, screenAngle, (), {
-    if (screen.orientation && typeof screen.orientation.angle === "number") {
+    if (screen.orientation&& typeof screen.orientation.angle == = "number") {
         return screen.orientation.angle;
     }
-    return typeof window.orientation === "number" ? window.orientation : 0;
+    return typeof window.orientation == = "number" ? window.orientation : 0;
 });
 
 struct WebRun {

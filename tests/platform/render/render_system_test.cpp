@@ -12,6 +12,7 @@
 #include "platform/render/scene_look.h"
 #include "platform/render/scrolling_texture.h"
 #include "platform/render/texture_patterns.h"
+#include "support/temp_folder.h"
 
 using namespace platform;
 
@@ -204,7 +205,8 @@ TEST_F(RenderTest, SceneSettingsFillTheLookAndRefuseBadValues) {
 }
 
 TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
-    auto dir = std::filesystem::temp_directory_path() / ("ny_render_" + std::to_string(::getpid()));
+    nytest::TempFolder temp;
+    const std::filesystem::path& dir = temp.path();
     std::filesystem::create_directories(dir / "textures");
     std::ofstream(dir / "textures/broken.png") << "\x89PNG not really";
     setAssetsRoot(dir.string());
@@ -217,7 +219,6 @@ TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
     EXPECT_FALSE(loadAsset("texture", "generated:marble", error));
     EXPECT_NE(error.find("generated:checker"), std::string::npos) << error;
     setAssetsRoot("assets");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/services/services_test_util.h"
+#include "support/native_only.h"
 
 using servicestest::LogCapture;
 using servicestest::readAll;
@@ -59,6 +60,7 @@ TEST(Links, ARefusedLinkIsLoggedPrintably) {
 
 // The desktop opener gets the link as its one argument, with nothing of it run by a shell.
 TEST(Links, TheDesktopOpenerGetsTheLinkAsOneArgument) {
+    NY_NATIVE_ONLY("the desktop's opener, a program of its own (a browser opens a tab)");
     TempDir dir;
     auto script = dir.path() / "xdg-open";
     auto record = dir.path() / "args";

@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "platform/store/data_folder_test_util.h"
+#include "support/native_only.h"
 
 namespace fs = std::filesystem;
 using platform::DataFolder;
@@ -215,6 +216,7 @@ TEST(WriteFileAtomic, FailureSaysWhyAndLeavesNoTemporaryFile) {
 // Writers that overwrite in place would leave a mix of two contents, or a short file, when
 // killed mid-write; the replaced file must always hold one whole version.
 TEST(WriteFileAtomic, KilledWriterLeavesOldOrNewContentNeverAMix) {
+    NY_NATIVE_ONLY("a writer killed mid-way");
     TempFolder temp;
     const fs::path target = temp.path() / "vehiclesInfo.dat";
     auto version = [](int i) {
@@ -247,6 +249,7 @@ TEST(WriteFileAtomic, KilledWriterLeavesOldOrNewContentNeverAMix) {
 // What saves killed midway leave behind goes when the folder opens; what a running game may be
 // writing stays.
 TEST(DataFolderOpen, RemovesTemporaryFilesOfSavesThatWereCutShort) {
+    NY_NATIVE_ONLY("a process that is gone");
     TempFolder temp;
     fs::path dir = temp.path() / "data";
     fs::create_directories(dir);

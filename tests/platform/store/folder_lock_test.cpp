@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/native_only.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using platform::FolderLock;
 
 TEST(FolderLock, SecondHolderIsRefusedWithTheFirstOnesProcessUntilItLetsGo) {
+    NY_NATIVE_ONLY("file locks between processes");
     nytest::TempFolder dir;
     FolderLock::Result first = FolderLock::acquire(dir.path());
     ASSERT_EQ(first.status, FolderLock::Status::Held) << first.message;
@@ -31,6 +33,7 @@ TEST(FolderLock, SecondHolderIsRefusedWithTheFirstOnesProcessUntilItLetsGo) {
 
 // A holder that dies without a word (a kill) leaves the lock file behind and blocks nobody.
 TEST(FolderLock, AKilledHolderBlocksNoLaterStart) {
+    NY_NATIVE_ONLY("a second process holding the folder, killed");
     nytest::TempFolder dir;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);

@@ -13,6 +13,7 @@
 #include "platform/store/data_folder.h"
 #include "platform/store/data_folder_test_util.h"
 #include "platform/store/wal_check.h"
+#include "support/native_only.h"
 
 namespace fs = std::filesystem;
 using platform::DataFolder;
@@ -150,6 +151,7 @@ TEST_F(PrefsFolder, ListGivesEveryEntrySortedWithItsKind) {
 // Each round kills a writer at some point of its stream; every write it reported as returned
 // must be in the store afterwards, including those of earlier rounds.
 TEST_F(PrefsFolder, KilledGameKeepsEveryWriteThatReturned) {
+    NY_NATIVE_ONLY("a game killed mid-way");
     std::vector<std::string> reported;
     int round = 0;
     for (std::size_t killAfter : {1u, 40u, 150u}) {
@@ -351,6 +353,7 @@ TEST_F(PrefsFolder, StoreThatCannotBeCreatedLivesInMemoryAndSaysSoOnce) {
 // A write the device refuses (here: a file size limit) keeps the value for the run, is reported
 // once however many writes fail, and throws nothing. Runs in a child so the limit stays there.
 TEST_F(PrefsFolder, FailedWriteIsKeptForTheRunAndReportedOnce) {
+    NY_NATIVE_ONLY("a full disk (a file size limit) in a forked game");
     { open()->setInt("Cash", 1); }
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -379,6 +382,7 @@ TEST_F(PrefsFolder, FailedWriteIsKeptForTheRunAndReportedOnce) {
 // A full disk at the start of a run: the stored values still read as stored, a refused write
 // says so, and once the disk has room the next write stores every change of the run.
 TEST_F(PrefsFolder, FullDiskKeepsTheStoredValuesAndWritesTheChangesOnceItCan) {
+    NY_NATIVE_ONLY("a full disk (a file size limit) in a forked game");
     {
         std::unique_ptr<Prefs> store = open();
         store->setInt("Cash", 1500);
@@ -410,6 +414,7 @@ TEST_F(PrefsFolder, FullDiskKeepsTheStoredValuesAndWritesTheChangesOnceItCan) {
 // A change of several keys (a purchase: the cash and its record) that the device refuses is taken
 // back whole, in memory too, and no later write stores any part of it.
 TEST_F(PrefsFolder, ChangeOfSeveralKeysIsStoredWholeOrNotAtAll) {
+    NY_NATIVE_ONLY("a full disk (a file size limit) in a forked game");
     {
         std::unique_ptr<Prefs> store = open();
         ASSERT_TRUE(store->setAll({{"Cash", 1500}, {"Pending", std::string("")}}));
@@ -441,6 +446,7 @@ TEST_F(PrefsFolder, ChangeOfSeveralKeysIsStoredWholeOrNotAtAll) {
 
 // Reading commands open a folder they cannot write: the values are read, nothing is created.
 TEST_F(PrefsFolder, FolderOpenedForReadingReadsTheStoreAndWritesNothing) {
+    NY_NATIVE_ONLY("a forked game run as another user");
     { open()->setInt("Cash", 77); }
     ::chmod(temp.path().c_str(), 0755);
     ::chmod(folder->path().c_str(), 0555);
@@ -496,6 +502,7 @@ LogShape shapeOf(const std::string& bytes) {
 // SQLite drops a damaged log's committed changes without a word: the store says so and keeps the
 // log as it was found beside it.
 TEST_F(PrefsFolder, DamagedLogIsReportedAndKept) {
+    NY_NATIVE_ONLY("a forked game killed mid-way");
     logOfAKilledRun([this] { return open(); });
     const fs::path wal = storeFile().string() + "-wal";
     std::string bytes = storetest::readAll(wal);
@@ -523,6 +530,7 @@ TEST_F(PrefsFolder, DamagedLogIsReportedAndKept) {
 
 // Only what was committed counts: a log cut off mid-frame (a crash while writing) loses nothing.
 TEST_F(PrefsFolder, LogDamageIsOnlyWhatHidesACommit) {
+    NY_NATIVE_ONLY("a forked game killed mid-way");
     logOfAKilledRun([this] { return open(); });
     const std::string whole = storetest::readAll(storeFile().string() + "-wal");
     const LogShape shape = shapeOf(whole);

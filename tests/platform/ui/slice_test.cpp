@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_files.h"
 #include "platform/ui/draw_list.h"
+#include "support/temp_folder.h"
 #include "ui_fixture.h"
 
 using namespace platform;
@@ -148,7 +149,8 @@ TEST_F(UiFixture, DrawListScalesTheBorderByCanvasAndMultiplier) {
 }
 
 TEST(Slice, SceneFilesSetTheTypeInTheNestedFields) {
-    fs::path root = fs::temp_directory_path() / ("ny_ui_slice_" + std::to_string(::getpid()));
+    nytest::TempFolder temp;
+    const fs::path& root = temp.path();
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "Panel.json") << R"({"scene": "Panel", "objects": [
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -168,8 +170,6 @@ TEST(Slice, SceneFilesSetTheTypeInTheNestedFields) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].sliced);
     EXPECT_FLOAT_EQ(items[0].sliceBorderPx.left, 32);
-    std::error_code ec;
-    fs::remove_all(root, ec);
     setAssetsRoot("assets");
 }
 

@@ -20,6 +20,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
+
+#include "support/temp_folder.h"
 #pragma GCC diagnostic pop
 
 using namespace platform;
@@ -31,16 +33,12 @@ namespace {
 class Assets : public ::testing::Test {
 protected:
     Assets() {
-        root = fs::temp_directory_path() / ("ny_ui_assets_" + std::to_string(::getpid()));
+        root = temp.path();
         fs::create_directories(root / "sprites");
         fs::create_directories(root / "fonts");
         registerUiAssets(root.string());
     }
-    ~Assets() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        setAssetsRoot("assets");
-    }
+    ~Assets() override { setAssetsRoot("assets"); }
     void write(const std::string& relative, const std::vector<uint8_t>& bytes) {
         std::ofstream out(root / relative, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -56,6 +54,7 @@ protected:
         return out;
     }
 
+    nytest::TempFolder temp;
     fs::path root;
 };
 
@@ -144,7 +143,8 @@ TEST_F(Assets, BadBordersAreLoadErrorsNamingTheJson) {
 }
 
 TEST_F(Assets, LinkOutOfTheFolderIsRefused) {
-    fs::path outside = fs::temp_directory_path() / ("ny_ui_outside_" + std::to_string(::getpid()) + ".png");
+    nytest::TempFolder elsewhere;
+    fs::path outside = elsewhere / "outside.png";
     std::ofstream(outside) << "x";
     std::error_code ec;
     fs::create_symlink(outside, root / "sprites" / "link.png", ec);

@@ -12,6 +12,7 @@
 #include "platform/scene/assets_folder.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/vehicle/vehicle_test_context.h"
+#include "support/shell.h"
 #include "support/temp_folder.h"
 
 namespace platform {
@@ -202,11 +203,11 @@ INSTANTIATE_TEST_SUITE_P(Vehicles, VehiclePrefab,
 // lost at its next run, so the committed files must be what it writes.
 TEST(VehicleMeshes, CommittedFilesAreWhatTheScriptWrites) {
     namespace fs = std::filesystem;
-    if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
+    if (nytest::shell("command -v python3 >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "python3 is not installed: scripts/make-vehicle-meshes cannot run here";
     }
     std::string script = (fs::path(NY_ASSETS).parent_path() / "scripts" / "make-vehicle-meshes").string();
-    EXPECT_EQ(std::system(("python3 '" + script + "' --check '" + NY_ASSETS + "'").c_str()), 0);
+    EXPECT_EQ(nytest::shell("python3 '" + script + "' --check '" + NY_ASSETS + "'"), 0);
 
     nytest::TempFolder folder;
     for (const char* part : {"meshes/vehicles", "textures/vehicles"}) {
@@ -214,7 +215,7 @@ TEST(VehicleMeshes, CommittedFilesAreWhatTheScriptWrites) {
         fs::copy(fs::path(NY_ASSETS) / part, folder.path() / part, fs::copy_options::recursive);
     }
     std::ofstream(folder.path() / "meshes/vehicles/runner_body.json", std::ios::app) << " ";
-    EXPECT_NE(std::system(("python3 '" + script + "' --check '" + folder.str() + "' 2>/dev/null").c_str()), 0)
+    EXPECT_NE(nytest::shell("python3 '" + script + "' --check '" + folder.str() + "' 2>/dev/null"), 0)
         << "a changed mesh is reported";
 }
 

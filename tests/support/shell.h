@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <sys/wait.h>
+#endif
+
+namespace nytest {
+
+// Runs a shell command line and returns its exit status (-1 when it did not exit normally),
+// with its standard output in `output` when given. Under node, where the WebAssembly build's tests
+// run and the C library starts no processes, node's own child processes run it.
+inline int shell(const std::string& command, std::string* output = nullptr) {
+#ifdef __EMSCRIPTEN__
+    // Node's child process hands back the output as a string; it is copied here through a file.
+    std::string capture;
+    if (output) {
+        capture = std::string(std::tmpnam(nullptr)) + "-ny-shell";
+    }
+    int status = EM_ASM_INT(
+        {
+            const out = UTF8ToString($1);
+            const r = require("child_process").spawnSync("/bin/sh", [ "-c", UTF8ToString($0) ], {
+                stdio : [ "inherit", out ? "pipe" : "inherit", "inherit" ],
+                maxBuffer : 1 << 30
+            });
+            if (out) {
+                require("fs").writeFileSync(out, r.stdout || "");
+            }
+            return r.status === null ? -1 : r.status;
+        },
+        command.c_str(), capture.c_str());
+    if (output) {
+        output->clear();
+        if (FILE* f = std::fopen(capture.c_str(), "rb")) {
+            char buffer[4096];
+            while (size_t n = std::fread(buffer, 1, sizeof buffer, f)) {
+                output->append(buffer, n);
+            }
+            std::fclose(f);
+        }
+        std::remove(capture.c_str());
+    }
+    return status;
+#else
+    if (!output) {
+        int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return -1;
+    }
+    output->clear();
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) {
+        output->append(buffer, n);
+    }
+    int raw = pclose(pipe);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+}
+
+}  // namespace nytest
