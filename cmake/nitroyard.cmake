@@ -61,6 +61,8 @@ function(ny_test name)
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(EMSCRIPTEN)
     target_link_options(test_${name} PRIVATE ${NY_WEB_NODE_LINK})
+    # support/shell.h hands its arguments to node as $0, $1.
+    target_compile_options(test_${name} PRIVATE -Wno-dollar-in-identifier-extension)
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NY_TEST=1")

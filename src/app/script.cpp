@@ -289,6 +289,20 @@ struct Parser {
             return false;
         }
         c.y = static_cast<float>(d);
+        std::string_view finger = nextWord(rest);
+        if (!finger.empty()) {
+            long long n = 0;
+            if (!parseInt(finger, n) || n < 0 || n > 9) {
+                return bad("expected a FINGER from 0 (the mouse) to 9, found \"" + std::string(finger) +
+                           "\"");
+            }
+            c.count = static_cast<int>(n);
+        }
+        return end(rest);
+    }
+
+    bool leaveScreen(std::string_view, std::string_view rest, ScriptCommand& c) {
+        c.op = Op::LeaveScreen;
         return end(rest);
     }
 
@@ -350,6 +364,7 @@ const Command kCommands[] = {
     {"expect-text", &Parser::expectText},
     {"expect-active", &Parser::expectActive},
     {"ad", &Parser::ad},
+    {"leave-screen", &Parser::leaveScreen},
 };
 
 bool Parser::parse(std::string_view text, ScriptCommand& c) {
@@ -440,14 +455,14 @@ bool ScriptRunner::continueLastFrame() {
     padTapped_.clear();
     if (clickUp_) {
         clickUp_ = false;
-        host_.pointerUp(dragX_, dragY_);
+        host_.pointerUp(dragX_, dragY_, 0);
     }
     if (dragFrames_ > 0) {
         dragX_ += dragStepX_;
         dragY_ += dragStepY_;
-        host_.pointerMove(dragX_, dragY_);
+        host_.pointerMove(dragX_, dragY_, 0);
         if (--dragFrames_ == 0) {
-            host_.pointerUp(dragX_, dragY_);
+            host_.pointerUp(dragX_, dragY_, 0);
         }
         return true;
     }
@@ -524,26 +539,29 @@ ScriptRunner::Step ScriptRunner::run(const ScriptCommand& c) {
             if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
                 return check(false);
             }
-            host_.pointerDown(dragX_, dragY_);
+            host_.pointerDown(dragX_, dragY_, 0);
             clickUp_ = true;
             return Step::EndFrame;  // the release comes next frame
         case Op::Drag:
             if (!host_.pointerTarget(c.key, dragX_, dragY_, failure)) {
                 return check(false);
             }
-            host_.pointerDown(dragX_, dragY_);
+            host_.pointerDown(dragX_, dragY_, 0);
             dragStepX_ = c.x / static_cast<float>(c.count);
             dragStepY_ = c.y / static_cast<float>(c.count);
             dragFrames_ = c.count;
             return Step::EndFrame;
         case Op::PointerDown:
-            host_.pointerDown(c.x, c.y);
+            host_.pointerDown(c.x, c.y, c.count);
             return Step::Next;
         case Op::PointerMove:
-            host_.pointerMove(c.x, c.y);
+            host_.pointerMove(c.x, c.y, c.count);
             return Step::Next;
         case Op::PointerUp:
-            host_.pointerUp(c.x, c.y);
+            host_.pointerUp(c.x, c.y, c.count);
+            return Step::Next;
+        case Op::LeaveScreen:
+            host_.leaveScreen();
             return Step::Next;
         case Op::ExpectText:
             return check(host_.expectText(c.key, c.text, failure));

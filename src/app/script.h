@@ -27,13 +27,14 @@ struct ScriptCommand {
         Quit,          // quit
         Click,         // click PATH...
         Drag,          // drag PATH DX DY [FRAMES]
-        PointerDown,   // pointer-down X Y
-        PointerMove,   // pointer-move X Y
-        PointerUp,     // pointer-up X Y
+        PointerDown,   // pointer-down X Y [FINGER]
+        PointerMove,   // pointer-move X Y [FINGER]
+        PointerUp,     // pointer-up X Y [FINGER]
         ExpectText,    // expect-text PATH TEXT... (PATH is the first word; paths with blanks are quoted)
         ExpectActive,  // expect-active PATH true|false
         Ad,            // ad close|skip|finish
         Pad,           // pad BUTTON: a gamepad button down this frame, up the next
+        LeaveScreen,   // leave-screen: the game goes to the background (a hidden page, another app)
     };
 
     Op op = Op::Quit;
@@ -43,7 +44,7 @@ struct ScriptCommand {
     std::string text;  // string value, method name, log text, expected text
     std::string arg;   // call argument (rest of the line), may be empty
     bool hasArg = false;
-    int count = 0;      // frames
+    int count = 0;      // frames; the finger of a pointer command (0: the mouse)
     double number = 0;  // seconds, int value
     float x = 0;
     float y = 0;
@@ -82,12 +83,14 @@ public:
     // The centre of an object on screen, in pixels; false when the object is missing, inactive or
     // covered by another pointer target. Clicks and drags start there.
     virtual bool pointerTarget(const std::string& path, float& x, float& y, std::string& failure) = 0;
-    virtual void pointerDown(float x, float y) = 0;
-    virtual void pointerMove(float x, float y) = 0;
-    virtual void pointerUp(float x, float y) = 0;
+    // `pointer`: 0 for the mouse, 1, 2, ... for fingers on a touch screen.
+    virtual void pointerDown(float x, float y, int pointer) = 0;
+    virtual void pointerMove(float x, float y, int pointer) = 0;
+    virtual void pointerUp(float x, float y, int pointer) = 0;
     virtual bool expectText(const std::string& path, const std::string& text, std::string& failure) = 0;
     virtual bool expectActive(const std::string& path, bool active, std::string& failure) = 0;
     virtual bool ad(const std::string& action, std::string& failure) = 0;
+    virtual void leaveScreen() = 0;
     virtual void quit() = 0;
 };
 

@@ -191,14 +191,18 @@ bool GameScriptHost::pointerTarget(const std::string& path, float& x, float& y, 
     return true;
 }
 
-void GameScriptHost::pointerDown(float x, float y) {
-    game_.world().system<platform::UiSystem>().pointerDown({x, y});
+void GameScriptHost::leaveScreen() {
+    game_.world().input().leaveScreen();
 }
-void GameScriptHost::pointerMove(float x, float y) {
-    game_.world().system<platform::UiSystem>().pointerMove({x, y});
+
+void GameScriptHost::pointerDown(float x, float y, int pointer) {
+    game_.world().system<platform::UiSystem>().pointerDown({x, y}, pointer);
 }
-void GameScriptHost::pointerUp(float x, float y) {
-    game_.world().system<platform::UiSystem>().pointerUp({x, y});
+void GameScriptHost::pointerMove(float x, float y, int pointer) {
+    game_.world().system<platform::UiSystem>().pointerMove({x, y}, pointer);
+}
+void GameScriptHost::pointerUp(float x, float y, int pointer) {
+    game_.world().system<platform::UiSystem>().pointerUp({x, y}, pointer);
 }
 
 bool GameScriptHost::expectText(const std::string& path, const std::string& text, std::string& failure) {

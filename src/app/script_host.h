@@ -22,12 +22,13 @@ public:
     bool eventSent(const std::string& name) override;
     void dump() override;
     bool pointerTarget(const std::string& path, float& x, float& y, std::string& failure) override;
-    void pointerDown(float x, float y) override;
-    void pointerMove(float x, float y) override;
-    void pointerUp(float x, float y) override;
+    void pointerDown(float x, float y, int pointer) override;
+    void pointerMove(float x, float y, int pointer) override;
+    void pointerUp(float x, float y, int pointer) override;
     bool expectText(const std::string& path, const std::string& text, std::string& failure) override;
     bool expectActive(const std::string& path, bool active, std::string& failure) override;
     bool ad(const std::string& action, std::string& failure) override;
+    void leaveScreen() override;
     void quit() override { quit_ = true; }
 
     bool quitRequested() const { return quit_; }

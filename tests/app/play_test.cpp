@@ -56,6 +56,10 @@ TEST_F(Play, EachPauseShowsAnInterstitial) {
     EXPECT_EQ(playScript("pause_twice.txt", true), 0) << output;
 }
 
+TEST_F(Play, LeavingTheScreenPausesTheLevel) {
+    EXPECT_EQ(playScript("leave_screen.txt", false), 0) << output;
+}
+
 TEST_F(Play, DrivingIntoTheRiverFailsTheLevel) {
     ASSERT_EQ(store("Level", 4), 0) << output;
     EXPECT_EQ(playScript("river_fall.txt", false), 0) << output;

@@ -28,6 +28,10 @@ TEST(Script, BadLinesNameTheFileAndLine) {
         {"drag A 1", "f.txt: line 1: expected DY as a number"},
         {"expect-active A maybe", "f.txt: line 1: expected \"expect-active PATH true|false\""},
         {"ad dismiss", "f.txt: line 1: expected \"ad close\", \"ad skip\" or \"ad finish\""},
+        {"pointer-down 1 2 thumb",
+         "f.txt: line 1: expected a FINGER from 0 (the mouse) to 9, found \"thumb\""},
+        {"pointer-up 1 2 10", "f.txt: line 1: expected a FINGER from 0"},
+        {"leave-screen now", "f.txt: line 1: unexpected \"now\" at the end of the line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -115,14 +119,17 @@ public:
         y = 50;
         return true;
     }
-    void pointerDown(float x, float y) override {
-        note("down " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    void pointerDown(float x, float y, int pointer) override {
+        note("down " + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+             (pointer ? " #" + std::to_string(pointer) : ""));
     }
-    void pointerMove(float x, float y) override {
-        note("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    void pointerMove(float x, float y, int pointer) override {
+        note("move " + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+             (pointer ? " #" + std::to_string(pointer) : ""));
     }
-    void pointerUp(float x, float y) override {
-        note("up " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+    void pointerUp(float x, float y, int pointer) override {
+        note("up " + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+             (pointer ? " #" + std::to_string(pointer) : ""));
     }
     bool expectText(const std::string&, const std::string&, std::string&) override { return true; }
     bool expectActive(const std::string&, bool, std::string&) override { return true; }
@@ -130,6 +137,7 @@ public:
         note("ad " + a);
         return true;
     }
+    void leaveScreen() override { note("leave-screen"); }
     void quit() override { note("quit"); }
 };
 
@@ -156,6 +164,18 @@ TEST(Script, WaitsTapsClicksAndDragsTakeTheirFrames) {
               (std::vector<std::string>{"0 press Return", "1 release Return", "3 down 100,50", "4 up 100,50",
                                         "4 down 100,50", "5 move 110,50", "6 move 120,50", "7 move 130,50",
                                         "8 move 140,50", "8 up 140,50", "9 set Level 3"}));
+}
+
+// Two fingers at once, each a pointer of its own; a pointer without a finger is the mouse.
+TEST(Script, PointerLinesNameTheirFinger) {
+    RecordingHost host;
+    auto log =
+        run("pointer-down 10 20 1\npointer-down 30 40 2\npointer-move 35 40 2\npointer-up 35 40 2\n"
+            "pointer-up 10 20 1\npointer-down 5 5\nleave-screen\n",
+            host);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"0 down 10,20 #1", "0 down 30,40 #2", "0 move 35,40 #2",
+                                        "0 up 35,40 #2", "0 up 10,20 #1", "0 down 5,5", "0 leave-screen"}));
 }
 
 // A gamepad button goes down in its line's frame and up in the next, as the key it stands for.

@@ -10,8 +10,6 @@ using gameplay::DrivingPoint;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
 // An L: 100 m north, then 50 m east, with a slow corner.
 class Line : public ::testing::Test {
 protected:

@@ -21,19 +21,22 @@ inline int shell(const std::string& command, std::string* output = nullptr) {
     if (output) {
         capture = std::string(std::tmpnam(nullptr)) + "-ny-shell";
     }
+    // JavaScript: a === would come out of the preprocessor split in two.
+    // clang-format off
     int status = EM_ASM_INT(
         {
             const out = UTF8ToString($1);
-            const r = require("child_process").spawnSync("/bin/sh", [ "-c", UTF8ToString($0) ], {
-                stdio : [ "inherit", out ? "pipe" : "inherit", "inherit" ],
-                maxBuffer : 1 << 30
+            const r = require("child_process").spawnSync("/bin/sh", ["-c", UTF8ToString($0)], {
+                stdio: ["inherit", out ? "pipe" : "inherit", "inherit"],
+                maxBuffer: 1 << 30
             });
             if (out) {
                 require("fs").writeFileSync(out, r.stdout || "");
             }
-            return r.status === null ? -1 : r.status;
+            return r.status == null ? -1 : r.status;
         },
         command.c_str(), capture.c_str());
+    // clang-format on
     if (output) {
         output->clear();
         if (FILE* f = std::fopen(capture.c_str(), "rb")) {

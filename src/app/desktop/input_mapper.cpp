@@ -111,6 +111,18 @@ platform::Vec2 InputMapper::toDrawable(Window& window, int x, int y) const {
     return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
 }
 
+int InputMapper::freeFingerPointer() const {
+    for (int candidate = 1;; ++candidate) {
+        bool taken = false;
+        for (const auto& [finger, pointer] : fingers_) {
+            taken = taken || pointer == candidate;
+        }
+        if (!taken) {
+            return candidate;
+        }
+    }
+}
+
 bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink& pointer, Window& window) {
     switch (e.type) {
         case SDL_QUIT:
@@ -147,35 +159,34 @@ bool InputMapper::handle(const SDL_Event& e, platform::Input& input, PointerSink
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
-            e.type == SDL_MOUSEBUTTONDOWN ? pointer.down(toDrawable(window, e.button.x, e.button.y))
-                                          : pointer.up(toDrawable(window, e.button.x, e.button.y));
+            e.type == SDL_MOUSEBUTTONDOWN ? pointer.down(toDrawable(window, e.button.x, e.button.y), 0)
+                                          : pointer.up(toDrawable(window, e.button.x, e.button.y), 0);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                pointer.move(toDrawable(window, e.motion.x, e.motion.y));
+                pointer.move(toDrawable(window, e.motion.x, e.motion.y), 0);
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            // One pointer: the first finger down leads until it lifts.
-            if (e.type == SDL_FINGERDOWN && fingerDown_) {
-                break;
-            }
-            if (e.type != SDL_FINGERDOWN && (!fingerDown_ || e.tfinger.fingerId != finger_)) {
-                break;
-            }
+            // Every finger is a pointer of its own (the mouse is pointer 0), so a thumb on the
+            // pedal and one on the wheel work at once.
             platform::Vec2 at{e.tfinger.x * static_cast<float>(window.width()),
                               e.tfinger.y * static_cast<float>(window.height())};
+            auto found = fingers_.find(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                pointer.down(at);
+                if (found == fingers_.end()) {
+                    found = fingers_.emplace(e.tfinger.fingerId, freeFingerPointer()).first;
+                }
+                pointer.down(at, found->second);
+            } else if (found == fingers_.end()) {
+                break;  // a finger that went down before the window had it
             } else if (e.type == SDL_FINGERMOTION) {
-                pointer.move(at);
+                pointer.move(at, found->second);
             } else {
-                fingerDown_ = false;
-                pointer.up(at);
+                pointer.up(at, found->second);
+                fingers_.erase(found);
             }
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <optional>
 
 #include "app/tilt_stand_in.h"
@@ -11,16 +12,17 @@ namespace app::desktop {
 
 class Window;
 
-// Where the pointer goes (the UI, or an ad over it), in window pixels, y down.
+// Where the pointers go (the UI, or an ad over it), in window pixels, y down; `pointer` is 0 for
+// the mouse and 1, 2, ... for the fingers on the screen.
 class PointerSink {
 public:
     virtual ~PointerSink() = default;
-    virtual void down(platform::Vec2 at) = 0;
-    virtual void move(platform::Vec2 at) = 0;
-    virtual void up(platform::Vec2 at) = 0;
+    virtual void down(platform::Vec2 at, int pointer) = 0;
+    virtual void move(platform::Vec2 at, int pointer) = 0;
+    virtual void up(platform::Vec2 at, int pointer) = 0;
 };
 
-// Turns SDL's events into the game's input: keys, the pointer (mouse or one finger) for the UI,
+// Turns SDL's events into the game's input: keys, the pointers (the mouse and each finger) for the UI,
 // a gamepad for driving and its buttons for the menus, and a stand-in device tilt from the arrow
 // keys and the pad's left stick.
 class InputMapper {
@@ -46,8 +48,10 @@ private:
 
     SDL_GameController* pad_ = nullptr;
     SDL_JoystickID padId_ = -1;
-    SDL_FingerID finger_ = 0;
-    bool fingerDown_ = false;
+    // The lowest pointer number no finger on the screen has.
+    int freeFingerPointer() const;
+
+    std::map<SDL_FingerID, int> fingers_;  // the fingers on the screen and their pointers
     TiltStandIn tilt_;
     std::optional<platform::Vec3> sensor_;
 };

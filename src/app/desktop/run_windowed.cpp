@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <set>
 
 #include "app/desktop/desktop.h"
 #include "app/desktop/front_end.h"
@@ -22,37 +23,36 @@ namespace app::desktop {
 
 namespace {
 
-// The pointer goes to an ad on screen first, else to the UI. A press an ad took stays with it
-// until the release, so the UI never sees half of it.
+// A pointer goes to an ad on screen first, else to the UI. A press an ad took stays with it until
+// its release, so the UI never sees half of it.
 class GamePointer final : public PointerSink {
 public:
     GamePointer(platform::World& world, FrontEnd& front) : world_(world), front_(front) {}
 
-    void down(platform::Vec2 at) override {
+    void down(platform::Vec2 at, int pointer) override {
         auto* sdk = world_.findSystem<platform::SdkRuntime>();
         if (sdk && front_.ads().press(*sdk, at, front_.window().width(), front_.window().height())) {
-            takenByAd_ = true;
+            takenByAd_.insert(pointer);
             return;
         }
-        world_.system<platform::UiSystem>().pointerDown(at);
+        world_.system<platform::UiSystem>().pointerDown(at, pointer);
     }
-    void move(platform::Vec2 at) override {
-        if (!takenByAd_) {
-            world_.system<platform::UiSystem>().pointerMove(at);
+    void move(platform::Vec2 at, int pointer) override {
+        if (!takenByAd_.contains(pointer)) {
+            world_.system<platform::UiSystem>().pointerMove(at, pointer);
         }
     }
-    void up(platform::Vec2 at) override {
-        if (takenByAd_) {
-            takenByAd_ = false;
+    void up(platform::Vec2 at, int pointer) override {
+        if (takenByAd_.erase(pointer) > 0) {
             return;
         }
-        world_.system<platform::UiSystem>().pointerUp(at);
+        world_.system<platform::UiSystem>().pointerUp(at, pointer);
     }
 
 private:
     platform::World& world_;
     FrontEnd& front_;
-    bool takenByAd_ = false;
+    std::set<int> takenByAd_;
 };
 
 }  // namespace

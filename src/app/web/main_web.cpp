@@ -32,12 +32,15 @@ EM_JS(void, persistData, (), {
 });
 
 // The angle the page's content is turned by against the device's own axes (0, 90, 180, 270).
+// JavaScript, which the formatter would lay out as C++.
+// clang-format off
 EM_JS(int, screenAngle, (), {
-    if (screen.orientation&& typeof screen.orientation.angle == = "number") {
+    if (screen.orientation && typeof screen.orientation.angle == "number") {
         return screen.orientation.angle;
     }
-    return typeof window.orientation == = "number" ? window.orientation : 0;
+    return typeof window.orientation == "number" ? window.orientation : 0;
 });
+// clang-format on
 
 struct WebRun {
     std::unique_ptr<app::Game> game;

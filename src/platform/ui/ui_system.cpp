@@ -286,14 +286,18 @@ std::vector<DrawItem> UiSystem::collectDrawList() const {
     return out;
 }
 
-void UiSystem::pointerDown(Vec2 screenPx) {
-    queue_.push_back({Action::Down, screenPx});
+void UiSystem::pointerDown(Vec2 screenPx, int pointer) {
+    queue_.push_back({Action::Down, screenPx, pointer});
 }
-void UiSystem::pointerMove(Vec2 screenPx) {
-    queue_.push_back({Action::Move, screenPx});
+void UiSystem::pointerMove(Vec2 screenPx, int pointer) {
+    queue_.push_back({Action::Move, screenPx, pointer});
 }
-void UiSystem::pointerUp(Vec2 screenPx) {
-    queue_.push_back({Action::Up, screenPx});
+void UiSystem::pointerUp(Vec2 screenPx, int pointer) {
+    queue_.push_back({Action::Up, screenPx, pointer});
+}
+
+bool UiSystem::dragging() const {
+    return std::any_of(presses_.begin(), presses_.end(), [](const Press& p) { return p.dragging; });
 }
 
 void UiSystem::onInput() {
@@ -302,35 +306,38 @@ void UiSystem::onInput() {
     for (const Queued& q : now) {
         switch (q.action) {
             case Action::Down:
-                down(q.position);
+                down(q.pointer, q.position);
                 break;
             case Action::Move:
-                move(q.position);
+                if (Press* p = pressOf(q.pointer)) {
+                    move(*p, q.position);
+                }
                 break;
             case Action::Up:
-                up(q.position);
+                up(q.pointer, q.position);
                 break;
         }
     }
 }
 
 void UiSystem::onSceneUnload() {
-    releasePress();
+    presses_.clear();
 }
 
-void UiSystem::releasePress() {
-    held_ = false;
-    dragging_ = false;
-    pressed_.reset();
-    clicked_.reset();
-    dragged_.reset();
+UiSystem::Press* UiSystem::pressOf(int pointer) {
+    for (Press& p : presses_) {
+        if (p.pointer == pointer) {
+            return &p;
+        }
+    }
+    return nullptr;
 }
 
-void UiSystem::deliver(Object* target, EventTriggerType type, Vec2 at) {
+void UiSystem::deliver(Object* target, EventTriggerType type, Vec2 at, const Press& press) {
     if (!target || !target->activeInHierarchy() || !CanvasGroup::interactableAt(*target)) {
         return;
     }
-    PointerEvent e{at, at - lastAt_, pressAt_, false};
+    PointerEvent e{at, at - press.lastAt, press.pressAt, false};
     for (auto& c : target->components()) {
         if (auto* t = dynamic_cast<EventTrigger*>(c.get()); t && t->isActiveAndEnabled()) {
             t->deliver(type, e);
@@ -350,65 +357,65 @@ void UiSystem::slide(Object* target, Vec2 at) {
     }
 }
 
-void UiSystem::down(Vec2 at) {
-    if (held_) {
-        up(lastAt_);
+void UiSystem::down(int pointer, Vec2 at) {
+    if (Press* p = pressOf(pointer)) {
+        up(pointer, p->lastAt);
     }
-    held_ = true;
-    dragging_ = false;
-    pressAt_ = at;
-    lastAt_ = at;
+    Press press;
+    press.pointer = pointer;
+    press.pressAt = at;
+    press.lastAt = at;
     Object* hit = hitTest(at);
-    pressed_ = nearest(hit, handlesDown);
-    clicked_ = nearest(hit, handlesClick);
-    dragged_ = nearest(hit, handlesDrag);
-    if (Object* p = pressed_.get()) {
-        deliver(p, EventTriggerType::PointerDown, at);
-        slide(p, at);
+    press.pressed = nearest(hit, handlesDown);
+    press.clicked = nearest(hit, handlesClick);
+    press.dragged = nearest(hit, handlesDrag);
+    presses_.push_back(press);
+    if (Object* target = press.pressed.get()) {
+        deliver(target, EventTriggerType::PointerDown, at, press);
+        slide(target, at);
     }
 }
 
-void UiSystem::move(Vec2 at) {
-    if (!held_) {
-        lastAt_ = at;
-        return;
+void UiSystem::move(Press& press, Vec2 at) {
+    if (!press.dragging && reachable(press.dragged) && (at - press.pressAt).length() >= dragThresholdPx) {
+        press.dragging = true;
+        deliver(press.dragged.get(), EventTriggerType::BeginDrag, at, press);
     }
-    if (!dragging_ && reachable(dragged_) && (at - pressAt_).length() >= dragThresholdPx) {
-        dragging_ = true;
-        deliver(dragged_.get(), EventTriggerType::BeginDrag, at);
+    if (press.dragging && !(at == press.lastAt) && reachable(press.dragged)) {
+        deliver(press.dragged.get(), EventTriggerType::Drag, at, press);
+        slide(press.dragged.get(), at);
     }
-    if (dragging_ && !(at == lastAt_) && reachable(dragged_)) {
-        deliver(dragged_.get(), EventTriggerType::Drag, at);
-        slide(dragged_.get(), at);
-    }
-    lastAt_ = at;
+    press.lastAt = at;
 }
 
-void UiSystem::up(Vec2 at) {
-    if (!held_) {
+void UiSystem::up(int pointer, Vec2 at) {
+    Press* found = pressOf(pointer);
+    if (!found) {
         return;
     }
-    if (!(at == lastAt_)) {
-        move(at);
+    if (!(at == found->lastAt)) {
+        move(*found, at);
     }
-    if (reachable(pressed_)) {
-        deliver(pressed_.get(), EventTriggerType::PointerUp, at);
+    // Off the list before its handlers run: a handler may press again (a script, a panel).
+    Press press = *found;
+    presses_.erase(presses_.begin() + (found - presses_.data()));
+    if (reachable(press.pressed)) {
+        deliver(press.pressed.get(), EventTriggerType::PointerUp, at, press);
     }
     Object* over = nearest(hitTest(at), handlesClick);
-    if (!dragging_ && reachable(clicked_) && over == clicked_.get()) {
-        Object* target = clicked_.get();
+    if (!press.dragging && reachable(press.clicked) && over == press.clicked.get()) {
+        Object* target = press.clicked.get();
         if (Button* b = live<Button>(*target)) {
             b->Press();
         }
         if (Toggle* t = live<Toggle>(*target)) {
             t->Press();
         }
-        deliver(target, EventTriggerType::PointerClick, at);
+        deliver(target, EventTriggerType::PointerClick, at, press);
     }
-    if (dragging_ && reachable(dragged_)) {
-        deliver(dragged_.get(), EventTriggerType::EndDrag, at);
+    if (press.dragging && reachable(press.dragged)) {
+        deliver(press.dragged.get(), EventTriggerType::EndDrag, at, press);
     }
-    releasePress();
 }
 
 }  // namespace platform

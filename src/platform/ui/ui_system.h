@@ -20,7 +20,8 @@ class Canvas;
 // The UI of a world: lays out its canvases, hands the pointer to the element under it and lists
 // what the front end draws. Screen coordinates are window pixels, origin at the top left, y down.
 //
-// Pointer rules (one pointer): the topmost pointer target under the pointer (a graphic that is
+// Pointer rules (each pointer alike: the mouse, or each finger of a touch screen, every one with a
+// press of its own): the topmost pointer target under the pointer (a graphic that is
 // enabled, active and not in a group that lets the pointer through) is hit; from it the nearest
 // handler upwards receives the press; a click is a press and a release over the same button or
 // toggle without a drag; a drag begins once the pointer is `dragThresholdPx` away from where it
@@ -37,12 +38,14 @@ public:
     void setScreenSize(int width, int height);
     Vec2 screenSize() const { return screen_; }
 
-    void pointerDown(Vec2 screenPx);
-    void pointerMove(Vec2 screenPx);
-    void pointerUp(Vec2 screenPx);
-    bool pointerHeld() const { return held_; }
-    // Whether the press under way has become a drag.
-    bool dragging() const { return dragging_; }
+    // `pointer` tells the fingers on the screen apart (0: the mouse, or the only finger); a pointer
+    // goes down again only after its up.
+    void pointerDown(Vec2 screenPx, int pointer = 0);
+    void pointerMove(Vec2 screenPx, int pointer = 0);
+    void pointerUp(Vec2 screenPx, int pointer = 0);
+    bool pointerHeld() const { return !presses_.empty(); }
+    // Whether a press under way has become a drag.
+    bool dragging() const;
 
     // The object of the topmost pointer target at a point; null over nothing.
     Object* hitTest(Vec2 screenPx) const;
@@ -74,6 +77,17 @@ private:
     struct Queued {
         Action action;
         Vec2 position;
+        int pointer;
+    };
+    // One pointer's press, from its down to its up.
+    struct Press {
+        int pointer = 0;
+        bool dragging = false;
+        Vec2 pressAt{};
+        Vec2 lastAt{};
+        Ref<Object> pressed;  // receives the press and its release
+        Ref<Object> clicked;  // the button or toggle a release over it would click
+        Ref<Object> dragged;  // receives the drag
     };
     // An element with its layout and the canvas it lies on.
     struct Placed {
@@ -90,23 +104,17 @@ private:
     std::optional<Vec2> toLocal(const Placed& p, Vec2 screenPx) const;
     bool hits(const Placed& p, Vec2 screenPx) const;
 
-    void down(Vec2 at);
-    void move(Vec2 at);
-    void up(Vec2 at);
-    void deliver(Object* target, EventTriggerType type, Vec2 at);
+    Press* pressOf(int pointer);
+    void down(int pointer, Vec2 at);
+    void move(Press& press, Vec2 at);
+    void up(int pointer, Vec2 at);
+    void deliver(Object* target, EventTriggerType type, Vec2 at, const Press& press);
     void slide(Object* target, Vec2 at);
-    void releasePress();
 
     World& world_;
     Vec2 screen_{1280, 720};
     std::vector<Queued> queue_;
-    bool held_ = false;
-    bool dragging_ = false;
-    Vec2 pressAt_{};
-    Vec2 lastAt_{};
-    Ref<Object> pressed_;  // receives the press and its release
-    Ref<Object> clicked_;  // the button or toggle a release over it would click
-    Ref<Object> dragged_;  // receives the drag
+    std::vector<Press> presses_;
 };
 
 }  // namespace platform

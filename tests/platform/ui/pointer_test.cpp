@@ -109,6 +109,41 @@ TEST_F(Wheel, EventsWaitForTheInputStep) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+// A phone's two thumbs: one holds the gas pedal while the other turns the wheel. Each finger's
+// press is its own: the pedal hears nothing of the wheel's finger, and lifting either ends only its
+// own press.
+TEST_F(Wheel, TwoFingersPressTwoElementsAtOnce) {
+    Object* gas = image("Gas", {-400, 0}, {100, 100});
+    std::vector<std::string> pedal;
+    auto* trigger = gas->addComponent<EventTrigger>();
+    trigger->addListener(EventTriggerType::PointerDown, [&](PointerEvent&) { pedal.push_back("down"); });
+    trigger->addListener(EventTriggerType::PointerUp, [&](PointerEvent&) { pedal.push_back("up"); });
+
+    ui.pointerDown({240, 360}, 1);
+    ui.pointerDown({640, 360}, 2);
+    frame();
+    ui.pointerMove({700, 330}, 2);
+    ui.pointerMove({242, 361}, 1);
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "drag"}));
+    nytest::expectNear(positions[1], {700, 330});
+    ui.pointerUp({700, 330}, 2);
+    frame();
+    EXPECT_EQ(log.back(), "end");
+    EXPECT_EQ(pedal, (std::vector<std::string>{"down"}));
+    EXPECT_TRUE(ui.pointerHeld());
+    ui.pointerUp({242, 361}, 1);
+    frame();
+    EXPECT_EQ(pedal, (std::vector<std::string>{"down", "up"}));
+    EXPECT_FALSE(ui.pointerHeld());
+
+    // A finger that goes down again without its up (a lost event) ends its first press first.
+    ui.pointerDown({240, 360}, 1);
+    ui.pointerDown({240, 360}, 1);
+    frame();
+    EXPECT_EQ(pedal, (std::vector<std::string>{"down", "up", "down", "up", "down"}));
+}
+
 // Two overlapping buttons; the later sibling is drawn on top.
 class Buttons : public UiFixture {
 protected:
