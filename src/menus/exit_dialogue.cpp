@@ -4,6 +4,7 @@
 #include "ads/orvex_ads.h"
 #include "menus/focus_scope.h"
 #include "menus/panel.h"
+#include "platform/core/log.h"
 #include "platform/services/quit.h"
 
 namespace menus {
@@ -17,7 +18,18 @@ void ExitDialogue::onFrame() {
     }
 }
 
+void ExitDialogue::onStart() {
+    if (!platform::quitAvailable() && exitButton) {
+        exitButton->setActive(false);
+    }
+}
+
 void ExitDialogue::ShowDialogue() {
+    if (!platform::quitAvailable()) {
+        platform::log::info("menus",
+                            "no exit panel: this game cannot quit (a page stays open in its browser)");
+        return;
+    }
     setShown(dialogue, true);
     if (ads::Ads::instance && ads::Ads::instance->orvex) {
         ads::Ads::instance->orvex->ShowInterstitial();
@@ -40,6 +52,7 @@ void ExitDialogue::No() {
 platform::Reflect<ExitDialogue> ExitDialogue::reflect() {
     return platform::Reflect<ExitDialogue>("ExitDialogue")
         .field("dialogue", &ExitDialogue::dialogue)
+        .field("exitButton", &ExitDialogue::exitButton)
         .method("ShowDialogue", &ExitDialogue::ShowDialogue)
         .method("HideDialogue", &ExitDialogue::HideDialogue)
         .method("Exit", &ExitDialogue::Exit)

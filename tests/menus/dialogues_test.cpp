@@ -88,6 +88,26 @@ TEST_F(Dialogues, EveryReleaseOfEscapeAsksForAnInterstitial) {
     platform::clearQuitRequest();
 }
 
+// A page in a browser cannot close itself: there the menu offers no way out that would do nothing.
+TEST_F(Dialogues, WhereTheGameCannotQuitThereIsNoExit) {
+    platform::setQuitAvailable(false);
+    menus::ExitDialogue* exit = nullptr;
+    load([&](platform::World& w) {
+        exit = w.createObjectWith<menus::ExitDialogue>("Main Menu");
+        exit->dialogue = hidden(w, "Exit Dialog", &exit->object());
+        exit->exitButton = w.createObject("Exit Button", &exit->object());
+    });
+    stepFor(1);
+    EXPECT_FALSE(exit->exitButton->activeSelf());
+    world.input().press(platform::Key::Escape);
+    step();
+    world.input().release(platform::Key::Escape);
+    step();
+    EXPECT_FALSE(exit->dialogue->activeSelf());
+    EXPECT_EQ(runtime().adOnScreen(), nullptr);
+    platform::setQuitAvailable(true);
+}
+
 TEST_F(Dialogues, HelpOpensByItselfInLevelOneOnly) {
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);

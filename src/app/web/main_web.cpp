@@ -12,8 +12,15 @@
 #include <vector>
 
 #include "app/desktop/windowed_run.h"
+#include "app/script_host.h"
 #include "app/start.h"
+#include "platform/core/world.h"
+#include "platform/services/quit.h"
+#include "platform/services/sdk_runtime.h"
 #include "platform/store/data_folder.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/label.h"
+#include "platform/vehicle/vehicle_root.h"
 
 namespace {
 
@@ -70,13 +77,12 @@ void frame(void* data) {
 // it), in g, as the game reads a phone's tilt. The browser reports the reaction to gravity in the
 // device's own axes, so it is turned by the screen's angle and flipped.
 EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* event, void* data) {
-    if (!(event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) {
-        return EM_FALSE;
-    }
+    // The event's field flags read as none in this emscripten even with a full reading: a device
+    // without the sensor shows as a reading of nothing instead.
     double x = event->accelerationIncludingGravityX;
     double y = event->accelerationIncludingGravityY;
     double z = event->accelerationIncludingGravityZ;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || x * x + y * y + z * z < 1) {
         return EM_FALSE;
     }
     double angle = screenAngle() * M_PI / 180.0;
@@ -94,6 +100,66 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     }
     return EM_FALSE;
 }
+
+WebRun& theRun() {
+    // Lives as long as the page: the browser calls its frames after main has returned.
+    static WebRun web;
+    return web;
+}
+
+}  // namespace
+
+// What the page's tests ask of the running game, as a script's expectations see it: `what` is
+// "where" (the centre of a UI element, in canvas pixels: "X Y"), "text" (a label's text), "active"
+// ("true" or "false"), "pref" (a stored value), "vehicle" (the player's position, "X Y Z"), "tilt"
+// (the device's reading as the game has it, in g) or "ad" (whether a full-screen ad is up). An
+// answer starting "error:" says what was not found.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ny_query(const char* what, const char* path) {
+    static std::string answer;
+    WebRun& web = theRun();
+    if (!web.game || !what || !path) {
+        return "error: the game is not running";
+    }
+    std::string kind = what;
+    platform::World& world = web.game->world();
+    platform::Object* o = world.find(path);
+    if (kind == "where") {
+        app::GameScriptHost host(*web.game);
+        float x = 0;
+        float y = 0;
+        std::string failure;
+        answer = host.pointerTarget(path, x, y, failure) ? std::to_string(x) + " " + std::to_string(y)
+                                                         : "error: " + failure;
+    } else if (kind == "text") {
+        auto* label = o ? o->getComponent<platform::Label>() : nullptr;
+        answer = label ? label->text : "error: no label at \"" + std::string(path) + "\"";
+    } else if (kind == "active") {
+        answer = o && o->activeInHierarchy() ? "true" : "false";
+    } else if (kind == "pref") {
+        answer = "error: \"" + std::string(path) + "\" is not stored";
+        for (const auto& e : platform::prefs(world).list()) {
+            if (e.key == path) {
+                answer = e.kind == platform::Prefs::Kind::Int ? std::to_string(e.intValue) : e.stringValue;
+            }
+        }
+    } else if (kind == "vehicle") {
+        auto* vehicle = world.findFirst<platform::vehicle::VehicleRoot>();
+        platform::Vec3 at = vehicle ? vehicle->object().position() : platform::Vec3{};
+        answer = vehicle ? std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(at.z)
+                         : "error: no vehicle";
+    } else if (kind == "tilt") {
+        platform::Vec3 g = world.input().acceleration();
+        answer = std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.z);
+    } else if (kind == "ad") {
+        auto* sdk = world.findSystem<platform::SdkRuntime>();
+        answer = sdk && sdk->adOnScreen() ? "true" : "false";
+    } else {
+        answer = "error: unknown question \"" + kind + "\" (where, text, active, pref, vehicle, tilt, ad)";
+    }
+    return answer.c_str();
+}
+
+namespace {
 
 bool named(const std::vector<std::string>& args, const std::string& option) {
     for (const std::string& a : args) {
@@ -119,9 +185,9 @@ int main(int argc, char** argv) {
         argvWeb.push_back(a.c_str());
     }
     platform::setDurableWriteListener(persistData);
+    platform::setQuitAvailable(false);
 
-    // Lives as long as the page: the browser calls its frames after main has returned.
-    static WebRun web;
+    WebRun& web = theRun();
     if (auto status = app::startGame(static_cast<int>(argvWeb.size()), argvWeb.data(), web.game)) {
         announceEnd(*status);
         return *status;

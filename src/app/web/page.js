@@ -115,6 +115,14 @@
 
   addEventListener("pagehide", persist);
 
+  // For the page's tests and for bug reports: what the running game shows, as a script's
+  // expectations see it ("where", "text", "active", "pref"; see src/app/web/main_web.cpp).
+  window.nitroyard = {
+    query: function (what, path) {
+      return Module.ccall("ny_query", "string", ["string", "string"], [what, path]);
+    },
+  };
+
   // Sound may start only on a tap, and a phone's browser gives the whole screen only then too.
   function firstTouch() {
     const sdl = Module.SDL2;
@@ -129,8 +137,25 @@
   addEventListener("pointerdown", firstTouch);
   addEventListener("keydown", firstTouch);
 
-  const game = document.createElement("script");
-  game.src = "nitroyard.js";
-  game.onerror = function () { failed("The game could not be downloaded. Reload the page to try again."); };
-  document.body.appendChild(game);
+  function start() {
+    const game = document.createElement("script");
+    game.src = "nitroyard.js";
+    game.onerror = function () { failed("The game could not be downloaded. Reload the page to try again."); };
+    document.body.appendChild(game);
+  }
+
+  // One game per saved progress, as on a desktop: a second tab of this page would write over the
+  // first one's cash. The lock is the browser's own and goes with the tab that holds it.
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request("nitroyard-data", { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        failed("Nitro Yard is already open in another tab or window of this browser. Close it there, then reload.");
+        return undefined;
+      }
+      start();
+      return new Promise(function () {});  // held while the page lives
+    });
+  } else {
+    start();
+  }
 })();

@@ -5,6 +5,7 @@
 namespace platform {
 namespace {
 bool gQuit = false;
+bool gQuitAvailable = true;
 }  // namespace
 
 void requestQuit() {
@@ -20,6 +21,14 @@ bool quitRequested() {
 
 void clearQuitRequest() {
     gQuit = false;
+}
+
+bool quitAvailable() {
+    return gQuitAvailable;
+}
+
+void setQuitAvailable(bool available) {
+    gQuitAvailable = available;
 }
 
 }  // namespace platform
