@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/game_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/vehicle_input.h"
@@ -37,6 +38,12 @@ void SetControls::onStart() {
     if (!steering && !tilt && !buttons) {
         return;  // never chosen (or unknown): the scene's own set-up stays
     }
+    if (tilt && !world().input().hasTilt()) {
+        platform::log::warn("settings", "no tilt on this device: the buttons steer this level");
+        tilt = false;
+        buttons = true;
+        show(noTiltNote, true);
+    }
     if (input) {
         input->useAccelerometer = tilt;
     }
@@ -50,7 +57,8 @@ platform::Reflect<SetControls> SetControls::reflect() {
         .field("gameManager", &SetControls::gameManager)
         .field("steeringControls", &SetControls::steeringControls)
         .field("tiltControls", &SetControls::tiltControls)
-        .field("buttonControls", &SetControls::buttonControls);
+        .field("buttonControls", &SetControls::buttonControls)
+        .field("noTiltNote", &SetControls::noTiltNote);
 }
 
 }  // namespace settings

@@ -53,6 +53,9 @@ protected:
             setter->steeringControls = wheelSet;
             setter->tiltControls = tiltSet;
             setter->buttonControls = buttonsSet;
+            noTiltNote = w.createObject("No Tilt Note", hud);
+            noTiltNote->setActive(false);
+            setter->noTiltNote = noTiltNote;
             platform::Object* dialogueRoot = w.createObject("Settings Dialogue");
             dialogue = dialogueRoot->addComponent<settings::SettingDialogue>();
             dialogue->showOnFirstRun = false;
@@ -81,6 +84,7 @@ protected:
     platform::Object* wheelSet = nullptr;
     platform::Object* tiltSet = nullptr;
     platform::Object* buttonsSet = nullptr;
+    platform::Object* noTiltNote = nullptr;
 };
 
 TEST_F(LevelControls, TheStoredSchemeShowsItsSetAndSetsTheAccelerometer) {
@@ -105,6 +109,26 @@ TEST_F(LevelControls, TheStoredSchemeShowsItsSetAndSetsTheAccelerometer) {
         EXPECT_EQ(tiltSet->activeSelf(), c.tilt);
         EXPECT_EQ(buttonsSet->activeSelf(), c.buttons);
     }
+}
+
+// A browser that refused its motion sensor gives no tilt: the tilt scheme's level is steered by the
+// buttons, and a note says why.
+TEST_F(LevelControls, WithoutATiltTheTiltSchemeFallsBackToTheButtons) {
+    prefs(world).setString("Controls", "Tilt");
+    world.input().setHasTilt(false);
+    loadLevel();
+    EXPECT_FALSE(input()->useAccelerometer);
+    EXPECT_FALSE(tiltSet->activeSelf());
+    EXPECT_TRUE(buttonsSet->activeSelf());
+    EXPECT_TRUE(noTiltNote->activeSelf());
+    EXPECT_EQ(prefs(world).getString("Controls"), "Tilt")
+        << "the player's choice stays for a device with a tilt";
+
+    world.input().setHasTilt(true);
+    loadLevel();
+    EXPECT_TRUE(input()->useAccelerometer);
+    EXPECT_TRUE(tiltSet->activeSelf());
+    EXPECT_FALSE(noTiltNote->activeSelf());
 }
 
 TEST_F(LevelControls, TheVehicleTakesTheStoredCalibrationAndSensitivity) {

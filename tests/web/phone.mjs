@@ -57,8 +57,8 @@ function check(ok, what) {
 
 const profile = await mkdtemp(join(tmpdir(), "nitroyard-phone-"));
 const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-const launch = (extra = {}) =>
-  chromium.launchPersistentContext(profile, {
+const launch = (extra = {}, dir = profile) =>
+  chromium.launchPersistentContext(dir, {
     executablePath: chromiumPath(),
     headless: true,
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
@@ -134,6 +134,21 @@ class Game {
   }
 }
 
+// From the main menu through the mode, environment, weather, garage and level list to level 1.
+async function toLevelOne(game, shot) {
+  await game.tap("MenuCanvas/Main Menu/Play Button");
+  for (const screen of ["Mode Selection", "Environment Selection", "Weather Selection"]) {
+    check(await game.until("active", `MenuCanvas/${screen}`, "true"), `${screen} by a tap`);
+    await game.tap(`MenuCanvas/${screen}/Next Button`);
+  }
+  check(await game.until("active", "MenuCanvas/Garage", "true"), "the garage by a tap");
+  await game.tap("MenuCanvas/Garage/Select");
+  check(await game.until("active", "MenuCanvas/Level Selection", "true"), "the level list by a tap");
+  if (shot) await game.shot(shot);
+  await game.tap("MenuCanvas/Level Selection/Next Button");
+  check(await game.until("active", "Help Panel/Dialog", "true", 30), "level 1 opens with its help");
+}
+
 try {
   // 1. A first visit: the first-run ad and settings, the menus, level 1.
   let context = await launch();
@@ -151,17 +166,7 @@ try {
   await game.tap("Settings Dialogue/Dialogue/Panel/Close Button");
   check(await game.until("active", "Settings Dialogue/Dialogue", "false"), "the settings close by a tap");
   await game.shot("03-main-menu");
-  await game.tap("MenuCanvas/Main Menu/Play Button");
-  for (const screen of ["Mode Selection", "Environment Selection", "Weather Selection"]) {
-    check(await game.until("active", `MenuCanvas/${screen}`, "true"), `${screen} by a tap`);
-    await game.tap(`MenuCanvas/${screen}/Next Button`);
-  }
-  check(await game.until("active", "MenuCanvas/Garage", "true"), "the garage by a tap");
-  await game.tap("MenuCanvas/Garage/Select");
-  check(await game.until("active", "MenuCanvas/Level Selection", "true"), "the level list by a tap");
-  await game.shot("04-level-list");
-  await game.tap("MenuCanvas/Level Selection/Next Button");
-  check(await game.until("active", "Help Panel/Dialog", "true", 30), "level 1 opens with its help");
+  await toLevelOne(game, "04-level-list");
   await game.closeAd();
   await game.tap("Help Panel/Dialog/Panel/Close Button");
   await game.page.waitForTimeout(2500);  // the start countdown
@@ -183,6 +188,14 @@ try {
   await game.touch("touchEnd", []);
   const moved = Math.hypot(during[0] - before[0], during[2] - before[2]);
   check(moved > 5, `the throttle held under the wheel's thumb drives the car (${moved.toFixed(1)} m)`);
+
+  // The phone's back gesture is the game's Escape: it pauses the level; Resume goes on.
+  await game.page.goBack();
+  check(await game.until("active", "Pause Panel", "true"), "the back gesture pauses the level");
+  await game.closeAd();
+  await game.tap("Pause Panel/Panel/Resume Button");
+  check(await game.until("active", "Pause Panel", "false"), "Resume by a tap");
+  await game.page.waitForTimeout(500);
 
   // 3. The page hidden mid-level, as an app switch or a locked screen does: the level pauses.
   await game.page.evaluate(() => {
@@ -237,7 +250,28 @@ try {
   if (!game.lines.includes("quit")) console.log(game.lines.filter((l) => !l.startsWith("[info]")).join("\n"));
   await context.close();
 
-  // 5. Tilt: the device's motion readings reach the game as its tilt.
+  // 5. A browser without a motion sensor (this one has none): the tilt scheme chosen in the first-run
+  // settings steers by the buttons in a level, and says so. A profile of its own: a first run again.
+  const other = await mkdtemp(join(tmpdir(), "nitroyard-phone-"));
+  context = await launch({}, other);
+  game = new Game(context.pages()[0] || (await context.newPage()));
+  await game.open();
+  await game.until("active", "Settings Dialogue/Dialogue", "true", 30);
+  await game.closeAd();
+  await game.tap("Settings Dialogue/Dialogue/Panel/Control Options/Tilt");
+  await game.tap("Settings Dialogue/Dialogue/Panel/Close Button");
+  check(await game.until("pref", "Controls", "Tilt", 5), "the tilt scheme chosen by a tap");
+  await toLevelOne(game, null);
+  await game.closeAd();
+  await game.tap("Help Panel/Dialog/Panel/Close Button");
+  check(await game.until("active", "HUD/Drive Controls/No Tilt Note", "true", 5) &&
+        (await game.query("active", "HUD/Drive Controls/Buttons Set")) === "true",
+        "without a motion sensor the buttons steer, and a note says so");
+  await game.shot("09-no-tilt");
+  await context.close();
+  await rm(other, { recursive: true, force: true });
+
+  // 6. Tilt: the device's motion readings reach the game as its tilt.
   context = await launch();
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);

@@ -222,6 +222,9 @@ void InputMapper::update(float dt, platform::Input& input) {
     float stick = pad_ ? axis(pad_, SDL_CONTROLLER_AXIS_LEFTX) : 0.0f;
     if (sensor_) {
         input.setAcceleration(*sensor_);
+        input.setHasTilt(true);
+    } else if (!standIn_) {
+        input.setHasTilt(false);
     } else {
         tilt_.update(dt, input, stick);
     }

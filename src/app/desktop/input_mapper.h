@@ -41,6 +41,9 @@ public:
     // A reading of the device's own motion sensor, in the game's axes and g; from the first one
     // on, the tilt is the sensor's rather than the keys' stand-in.
     void sensorTilt(platform::Vec3 g) { sensor_ = g; }
+    // A device whose tilt is its motion sensor's only (a browser's page): no stand-in from the
+    // keys, and no tilt at all until the sensor gives a reading.
+    void useSensorOnly() { standIn_ = false; }
 
 private:
     void openPad(int index);
@@ -54,6 +57,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;  // the fingers on the screen and their pointers
     TiltStandIn tilt_;
     std::optional<platform::Vec3> sensor_;
+    bool standIn_ = true;
 };
 
 // The game's key for an SDL key, if it has one.

@@ -215,11 +215,20 @@ bool SceneRenderer::create(std::string& error) {
     return true;
 }
 
+float pixelLimitScale(float maxMegapixels, int width, int height) {
+    double pixels = static_cast<double>(std::max(width, 1)) * static_cast<double>(std::max(height, 1));
+    if (!std::isfinite(maxMegapixels) || maxMegapixels <= 0 || pixels <= maxMegapixels * 1e6) {
+        return 1.0f;
+    }
+    return static_cast<float>(std::sqrt(maxMegapixels * 1e6 / pixels));
+}
+
 void SceneRenderer::draw(const platform::RenderFrame& frame, int windowWidth, int windowHeight,
                          const std::vector<PixelRect>& hidden) {
     const auto& quality = frame.quality;
     float scale =
         std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
+    scale = std::min(scale, pixelLimitScale(quality.maxMegapixels, windowWidth, windowHeight));
     // A software rasteriser pays more for scaling a smaller picture up to the window (a pass over
     // every pixel) than it saves in drawing it: it draws at the window's size.
     if (softwareRasteriser_) {

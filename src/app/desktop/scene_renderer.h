@@ -23,6 +23,10 @@ class World;
 
 namespace app::desktop {
 
+// The share of a window's width and height that its quality level's pixel limit lets the 3-D view
+// draw (1 when the window is within it).
+float pixelLimitScale(float maxMegapixels, int width, int height);
+
 // What a quality level means for drawing, beyond the table's own fields.
 struct ShadowQuality {
     int mapSize = 0;     // pixels square; 0: no shadows

@@ -197,8 +197,10 @@ int main(int argc, char** argv) {
         announceEnd(web.run->status());
         return web.run->status();
     }
+    web.run->input().useSensorOnly();
     emscripten_set_devicemotion_callback(&web, EM_FALSE, onMotion);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    // One frame per animation frame of the browser: each is shown.
     emscripten_set_main_loop_arg(frame, &web, 0, 0);
     return 0;
 }

@@ -134,6 +134,16 @@
       root.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
     }
   }
+  // A phone's back gesture or key walks the browser's history: one step of it stays on the page and
+  // reaches the game as Escape, the way back out of a panel (the game's own back key).
+  history.pushState({ nitroyard: true }, "");
+  addEventListener("popstate", function () {
+    history.pushState({ nitroyard: true }, "");
+    for (const type of ["keydown", "keyup"]) {
+      window.dispatchEvent(new KeyboardEvent(type, { key: "Escape", code: "Escape", keyCode: 27, which: 27, bubbles: true }));
+    }
+  });
+
   addEventListener("pointerdown", firstTouch);
   addEventListener("keydown", firstTouch);
 

@@ -69,6 +69,10 @@ public:
     // Device tilt as an acceleration in g: x to the right, y up the screen, z out of it.
     Vec3 acceleration() const { return acceleration_; }
     void setAcceleration(Vec3 a) { acceleration_ = a; }
+    // Whether the readings are a real tilt (a device's sensor, or a desktop's stand-in): false in
+    // a browser until its motion sensor has given a reading, for ever when it refuses.
+    bool hasTilt() const { return hasTilt_; }
+    void setHasTilt(bool has) { hasTilt_ = has; }
 
     // A gamepad's steering axis (-1..1), its left stick's vertical axis (-1 up .. 1 down, for the
     // menus) and its throttle and brake triggers (0..1).
@@ -89,6 +93,7 @@ private:
     Vec3 acceleration_{0, 0, -1};
     bool keyboardUsed_ = false;
     bool leftScreen_ = false;
+    bool hasTilt_ = true;
 };
 
 }  // namespace platform

@@ -22,10 +22,18 @@ State& state() {
 }  // namespace
 
 std::vector<QualitySettings::Level> QualitySettings::defaultLevels() {
-    Level low{
-        .name = "Low", .shadows = false, .resolutionScale = 0.75f, .drawDistance = 300, .plainShading = true};
-    Level medium{.name = "Medium", .shadows = false, .drawDistance = 600};
-    Level high{.name = "High", .drawDistance = 1000, .smoothShadows = true, .blendedMipmaps = true};
+    Level low{.name = "Low",
+              .shadows = false,
+              .resolutionScale = 0.75f,
+              .maxMegapixels = 1.0f,
+              .drawDistance = 300,
+              .plainShading = true};
+    Level medium{.name = "Medium", .shadows = false, .maxMegapixels = 1.6f, .drawDistance = 600};
+    Level high{.name = "High",
+               .maxMegapixels = 2.2f,
+               .drawDistance = 1000,
+               .smoothShadows = true,
+               .blendedMipmaps = true};
     Level veryHigh{.name = "Very High",
                    .drawDistance = 1500,
                    .edgeSmoothing = true,

@@ -23,6 +23,9 @@ public:
         bool shadows = true;
         int32_t antiAliasing = 0;   // samples per pixel: 0 (off), 2, 4 or 8
         float resolutionScale = 1;  // fraction of the window's resolution that is drawn
+        // The most pixels the 3-D view draws, in millions (0: as many as the window has): a phone's
+        // 2400x1080 screen draws fewer, scaled up to it, where a desktop window is under the limit.
+        float maxMegapixels = 0;
         float drawDistance = 1000;  // m to the far plane, at most
         // One pass over the finished picture that blends across stair-stepped edges: a few reads
         // per pixel, where each sample of anti-aliasing shades and stores the whole frame again.
@@ -46,6 +49,7 @@ public:
                 .field("shadows", &Level::shadows)
                 .field("antiAliasing", &Level::antiAliasing)
                 .field("resolutionScale", &Level::resolutionScale)
+                .field("maxMegapixels", &Level::maxMegapixels)
                 .field("drawDistance", &Level::drawDistance)
                 .field("edgeSmoothing", &Level::edgeSmoothing)
                 .field("plainShading", &Level::plainShading)

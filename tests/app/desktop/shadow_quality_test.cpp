@@ -32,3 +32,20 @@ TEST(ShadowQuality, TheLevelsNamedChoicesSizeTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quality level's pixel limit: a phone's 2400x1080 screen at Medium draws 1.6 million pixels,
+// scaled up to the screen; a desktop window under the limit draws at its own size.
+TEST(PixelLimit, APhonesScreenDrawsThePixelsItsLevelAllows) {
+    using app::desktop::pixelLimitScale;
+    EXPECT_FLOAT_EQ(pixelLimitScale(1.6f, 1280, 720), 1);
+    float phone = pixelLimitScale(1.6f, 2400, 1080);
+    EXPECT_NEAR(2400 * phone * 1080 * phone, 1.6e6, 1e3);
+    EXPECT_FLOAT_EQ(pixelLimitScale(0, 2400, 1080), 1) << "no limit";
+    EXPECT_FLOAT_EQ(pixelLimitScale(NAN, 2400, 1080), 1);
+    EXPECT_FLOAT_EQ(pixelLimitScale(-1, 2400, 1080), 1);
+    EXPECT_FLOAT_EQ(pixelLimitScale(1.6f, 0, 0), 1) << "an empty window";
+}
+
+}  // namespace
