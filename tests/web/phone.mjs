@@ -232,6 +232,20 @@ try {
   check(Number(stars) > 0, `and the best of level 1 is kept (${stars} stars)`);
   await game.shot("08-after-restart");
 
+  // The canvas follows the screen when the phone turns, at the device's pixel ratio.
+  await game.page.setViewportSize({ width: 412, height: 915 });
+  await game.page.waitForTimeout(1000);
+  const turned = await game.page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+  check(Math.abs(turned[0] - 412 * 2.625) <= 1 && Math.abs(turned[1] - 915 * 2.625) <= 1,
+        `turned upright, the canvas is ${turned.join("x")} pixels`);
+  check(await game.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none"),
+        "upright, the page asks to turn the phone");
+  await game.shot("08b-upright");
+  await game.page.setViewportSize({ width: 915, height: 412 });
+  await game.page.waitForTimeout(500);
+  check(await game.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display === "none"),
+        "sideways, the game alone");
+
   // A second tab of the same page would write over the first one's progress: it says so instead.
   const second = await context.newPage();
   await second.goto(`${origin}/index.html`);
@@ -270,6 +284,19 @@ try {
   await game.shot("09-no-tilt");
   await context.close();
   await rm(other, { recursive: true, force: true });
+
+  // A browser without WebGL 2 gets a clear message instead of a blank page.
+  const noGl = await mkdtemp(join(tmpdir(), "nitroyard-phone-"));
+  context = await chromium.launchPersistentContext(noGl, {
+    executablePath: chromiumPath(), headless: true, ...phone, args: ["--disable-webgl", "--disable-3d-apis"],
+  });
+  const plain = context.pages()[0] || (await context.newPage());
+  await plain.goto(`${origin}/index.html`);
+  await plain.waitForTimeout(1000);
+  const said = await plain.evaluate(() => document.getElementById("message").textContent);
+  check(/no WebGL 2/.test(said), `without WebGL 2 the page says so ("${said.slice(0, 60)}…")`);
+  await context.close();
+  await rm(noGl, { recursive: true, force: true });
 
   // 6. Tilt: the device's motion readings reach the game as its tilt.
   context = await launch();

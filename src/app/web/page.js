@@ -131,7 +131,13 @@
     }
     const root = document.documentElement;
     if (matchMedia("(pointer: coarse)").matches && !document.fullscreenElement && root.requestFullscreen) {
-      root.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
+      // Whole-screen, and held sideways where the browser lets a page ask for it.
+      root.requestFullscreen({ navigationUI: "hide" }).then(function () {
+        if (screen.orientation && screen.orientation.lock) {
+          return screen.orientation.lock("landscape");
+        }
+        return undefined;
+      }).catch(function () {});
     }
   }
   // A phone's back gesture or key walks the browser's history: one step of it stays on the page and
