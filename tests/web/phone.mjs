@@ -165,6 +165,12 @@ try {
   check(await game.until("active", "MenuCanvas/Main Menu/Exit Button", "false", 1), "no Exit on a page");
   await game.tap("Settings Dialogue/Dialogue/Panel/Close Button");
   check(await game.until("active", "Settings Dialogue/Dialogue", "false"), "the settings close by a tap");
+  // A link opens in a tab of its own; the game's page stays.
+  const tab = context.waitForEvent("page", { timeout: 5000 }).catch(() => null);
+  await game.tap("MenuCanvas/Main Menu/Privacy Policy Button");
+  const opened = await tab;
+  check(opened !== null, `the privacy policy opens in a new tab (${opened ? opened.url() : "none"})`);
+  if (opened) await opened.close();
   await game.shot("03-main-menu");
   await toLevelOne(game, "04-level-list");
   await game.closeAd();

@@ -16,6 +16,7 @@
 #include "app/game.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/services/links.h"
 #include "platform/services/sdk_runtime.h"
 #include "platform/ui/ui_system.h"
 
@@ -101,6 +102,10 @@ bool WindowedRun::start() {
         platform::log::warn("desktop", error + "; the game runs silent");
     }
 
+    // A player's links open in the desktop's browser; a script's or a screenshot's run only logs them.
+    if (!fixedFrames_) {
+        platform::setLinkOpener(platform::LinkOpener::Desktop);
+    }
     input_.start();
     pointer_ = std::make_unique<GamePointer>(world, front_);
     last_ = SDL_GetPerformanceCounter();

@@ -15,6 +15,7 @@
 #include "app/script_host.h"
 #include "app/start.h"
 #include "platform/core/world.h"
+#include "platform/services/links.h"
 #include "platform/services/quit.h"
 #include "platform/services/sdk_runtime.h"
 #include "platform/store/data_folder.h"
@@ -186,6 +187,8 @@ int main(int argc, char** argv) {
     }
     platform::setDurableWriteListener(persistData);
     platform::setQuitAvailable(false);
+    // A tab of the page's browser, scripted runs too: it leaves the game's page as it is.
+    platform::setLinkOpener(platform::LinkOpener::Desktop);
 
     WebRun& web = theRun();
     if (auto status = app::startGame(static_cast<int>(argvWeb.size()), argvWeb.data(), web.game)) {
