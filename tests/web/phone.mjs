@@ -161,6 +161,8 @@ try {
   await game.shot("01-first-run-ad");
   await game.closeAd();
   check(await game.until("active", "Settings Dialogue/Dialogue", "true"), "the first-run settings open");
+  const audio = await game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audio === "running", `after the first tap the sound runs (its audio context is ${audio})`);
   await game.shot("02-first-run-settings");
   check(await game.until("active", "MenuCanvas/Main Menu/Exit Button", "false", 1), "no Exit on a page");
   await game.tap("Settings Dialogue/Dialogue/Panel/Close Button");
