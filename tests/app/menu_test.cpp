@@ -75,7 +75,7 @@ TEST(Menu, EscapeOnTheMainMenuOpensTheExitDialogAndItsYesQuits) {
                                "call \"MenuCanvas/Main Menu/Exit Dialog/Panel/No Button:Button.Press\"\n"
                                "wait 2 frames\n"
                                "expect-active \"MenuCanvas/Main Menu/Exit Dialog\" false\n"
-                               "click \"MenuCanvas/Main Menu/Exit Button\"\n"
+                               "click \"MenuCanvas/Main Menu/Bottom Row/Exit Button\"\n"
                                "wait 2 frames\n"
                                "click \"MenuCanvas/Main Menu/Exit Dialog/Panel/Yes Button\"\n"
                                "wait 600 frames\n"

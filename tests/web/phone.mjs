@@ -164,12 +164,12 @@ try {
   const audio = await game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   check(audio === "running", `after the first tap the sound runs (its audio context is ${audio})`);
   await game.shot("02-first-run-settings");
-  check(await game.until("active", "MenuCanvas/Main Menu/Exit Button", "false", 1), "no Exit on a page");
+  check(await game.until("active", "MenuCanvas/Main Menu/Bottom Row/Exit Button", "false", 1), "no Exit on a page");
   await game.tap("Settings Dialogue/Dialogue/Panel/Close Button");
   check(await game.until("active", "Settings Dialogue/Dialogue", "false"), "the settings close by a tap");
   // A link opens in a tab of its own; the game's page stays.
   const tab = context.waitForEvent("page", { timeout: 5000 }).catch(() => null);
-  await game.tap("MenuCanvas/Main Menu/Privacy Policy Button");
+  await game.tap("MenuCanvas/Main Menu/Bottom Row/Privacy Policy Button");
   const opened = await tab;
   check(opened !== null, `the privacy policy opens in a new tab (${opened ? opened.url() : "none"})`);
   if (opened) await opened.close();
