@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/temp_folder.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
@@ -17,10 +19,8 @@ namespace nytest {
 inline int shell(const std::string& command, std::string* output = nullptr) {
 #ifdef __EMSCRIPTEN__
     // Node's child process hands back the output as a string; it is copied here through a file.
-    std::string capture;
-    if (output) {
-        capture = std::string(std::tmpnam(nullptr)) + "-ny-shell";
-    }
+    TempFolder scratch;
+    std::string capture = output ? (scratch / "output").string() : std::string();
     // JavaScript: a === would come out of the preprocessor split in two.
     // clang-format off
     int status = EM_ASM_INT(
@@ -46,7 +46,6 @@ inline int shell(const std::string& command, std::string* output = nullptr) {
             }
             std::fclose(f);
         }
-        std::remove(capture.c_str());
     }
     return status;
 #else

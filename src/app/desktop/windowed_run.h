@@ -32,7 +32,6 @@ public:
     // The exit status of an ended run: 2 when no window could be opened, 1 when an input script
     // or the screenshot failed, else 0.
     int status() const { return status_; }
-    FrontEnd& front() { return front_; }
     InputMapper& input() { return input_; }
 
 private:
