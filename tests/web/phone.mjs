@@ -269,6 +269,16 @@ try {
   const end = Date.now() + 30000;
   while (!game.lines.includes("quit") && Date.now() < end) await game.page.waitForTimeout(200);
   check(game.lines.includes("quit"), "a script from the address runs and its quit ends the run");
+  // A screenshot of a run is the browser's download; --headless, which would hold the page, is refused.
+  const download = game.page.waitForEvent("download", { timeout: 30000 }).catch(() => null);
+  await game.page.goto(`${origin}/index.html?scene=Selection&screenshot=menu.png&at=2`);
+  const picture = await download;
+  check(picture !== null && picture.suggestedFilename() === "menu.png", "a screenshot comes as a download");
+  game.lines.length = 0;
+  await game.page.goto(`${origin}/index.html?headless`);
+  await game.page.waitForTimeout(1500);
+  check(game.lines.includes("quit 2") && game.lines.some((l) => l.includes("--headless: the page always draws")),
+        "--headless is refused with a reason");
   if (!game.lines.includes("quit")) console.log(game.lines.filter((l) => !l.startsWith("[info]")).join("\n"));
   await context.close();
 

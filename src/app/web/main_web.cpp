@@ -50,6 +50,19 @@ EM_JS(int, screenAngle, (), {
 });
 // clang-format on
 
+// The picture a run's --screenshot wrote into the page's memory, handed to the browser as a download.
+// clang-format off
+EM_JS(void, offerDownload, (const char* path), {
+    const file = UTF8ToString(path);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([FS.readFile(file)], { type: "image/png" }));
+    link.download = file.split("/").pop();
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+});
+// clang-format on
+
 struct WebRun {
     std::unique_ptr<app::Game> game;
     std::unique_ptr<app::desktop::WindowedRun> run;
@@ -70,6 +83,10 @@ void frame(void* data) {
     auto& web = *static_cast<WebRun*>(data);
     if (!web.run->frame()) {
         emscripten_cancel_main_loop();
+        const std::string& picture = web.game->options().screenshot;
+        if (web.run->status() == 0 && !picture.empty()) {
+            offerDownload(picture.c_str());
+        }
         announceEnd(web.run->status());
     }
 }
@@ -180,6 +197,21 @@ int main(int argc, char** argv) {
     }
     if (!named(args, "--assets")) {
         args.insert(args.begin() + 1, {"--assets", kAssetsDir});
+    }
+    // What only a desktop's window or terminal can do: said plainly, never silently ignored.
+    if (named(args, "--headless")) {
+        std::fputs(
+            "nitroyard: --headless: the page always draws on its canvas (run nitroyard.js under node "
+            "for a headless game)\n",
+            stderr);
+        announceEnd(2);
+        return 2;
+    }
+    for (const char* windowOnly : {"--windowed", "--fullscreen"}) {
+        if (named(args, windowOnly)) {
+            std::fprintf(stderr, "nitroyard: %s: the page's canvas follows the browser's window (ignored)\n",
+                         windowOnly);
+        }
     }
     std::vector<const char*> argvWeb;
     for (const std::string& a : args) {
