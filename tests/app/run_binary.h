@@ -66,25 +66,10 @@ inline RunResult runGame(const std::vector<std::string>& args) {
     return r;
 }
 #else
-// Under node: the same run through node's own child processes, each argument quoted for the shell.
+// Under node: the same run through node's own child processes.
 inline RunResult runGame(const std::vector<std::string>& args) {
-    TempFolder dir;
-    auto quote = [](const std::string& a) {
-        std::string q = "'";
-        for (char c : a) {
-            q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return q + "'";
-    };
-    std::string command = binaryCommand();
-    for (const std::string& a : args) {
-        command += " " + quote(a);
-    }
-    command += " >" + quote((dir / "out").string()) + " 2>" + quote((dir / "err").string());
     RunResult r;
-    r.status = shell(command);
-    r.out = readAll(dir / "out");
-    r.err = readAll(dir / "err");
+    r.status = shellCaptured(binaryCommand(), args, r.out, r.err);
     return r;
 }
 #endif

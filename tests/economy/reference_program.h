@@ -52,14 +52,6 @@ inline void writeFile(const std::filesystem::path& p, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
 struct Run {
     int status = -1;
     std::string out;
@@ -68,16 +60,10 @@ struct Run {
 
 // Runs `mono reference.exe ARGS...` and collects its output.
 inline Run run(const std::vector<std::string>& args) {
-    TempDir dir;
-    std::string command = quote(NY_NRBF_MONO) + " " + quote(NY_NRBF_REFERENCE_EXE);
-    for (const std::string& a : args) {
-        command += " " + quote(a);
-    }
-    command += " >" + quote((dir / "out").string()) + " 2>" + quote((dir / "err").string());
     Run r;
-    r.status = nytest::shell(command);
-    r.out = readFile(dir / "out");
-    r.err = readFile(dir / "err");
+    r.status = nytest::shellCaptured(
+        nytest::shellQuoted(NY_NRBF_MONO) + " " + nytest::shellQuoted(NY_NRBF_REFERENCE_EXE), args, r.out,
+        r.err);
     return r;
 }
 

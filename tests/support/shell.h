@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -65,6 +68,35 @@ inline int shell(const std::string& command, std::string* output = nullptr) {
     int raw = pclose(pipe);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
+}
+
+// An argument as one word of a shell line.
+inline std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return q + "'";
+}
+
+// Runs `program` (a command line of its own) with these arguments, each one word, and returns its
+// exit status with its standard output and error.
+inline int shellCaptured(const std::string& program, const std::vector<std::string>& args, std::string& out,
+                         std::string& err) {
+    TempFolder dir;
+    std::string command = program;
+    for (const std::string& a : args) {
+        command += " " + shellQuoted(a);
+    }
+    command += " >" + shellQuoted((dir / "out").string()) + " 2>" + shellQuoted((dir / "err").string());
+    int status = shell(command);
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    out = read(dir / "out");
+    err = read(dir / "err");
+    return status;
 }
 
 }  // namespace nytest

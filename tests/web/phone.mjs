@@ -4,12 +4,11 @@
 // hides the page mid-level and finds it paused, lets the autopilot finish the level, restarts the
 // browser and finds the cash kept, and steers by tilt from emulated motion readings.
 // Usage: node tests/web/phone.mjs SITE_DIR ARTEFACT_DIR     (exit status 1 on a failed check)
-import { createServer } from "node:http";
-import { readFile, mkdir, mkdtemp, rm } from "node:fs/promises";
-import { existsSync } from "node:fs";
+import { mkdir, mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { join, extname, resolve, sep } from "node:path";
+import { join, resolve } from "node:path";
 import { createRequire } from "node:module";
+import { serveSite, chromiumPath } from "./serve.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -21,33 +20,8 @@ if (!site || !artefacts) {
 }
 await mkdir(artefacts, { recursive: true });
 
-// A static server of the site folder on 127.0.0.1, at a free port.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json" };
-// The test's own input scripts are served beside the page, as a user serves theirs.
-const fixtures = resolve(new URL("fixtures", import.meta.url).pathname);
-const server = createServer(async (request, response) => {
-  const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-  const root = path.startsWith("/fixtures/") ? resolve(fixtures, "..") : site;
-  const file = resolve(join(root, path === "/" ? "index.html" : path));
-  if (!file.startsWith(root + sep) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" });
-  response.end(await readFile(file));
-});
-await new Promise((done) => server.listen(0, "127.0.0.1", done));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-function chromiumPath() {
-  if (process.env.NY_CHROMIUM) return process.env.NY_CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-      if (existsSync(join(dir, name))) return join(dir, name);
-    }
-  }
-  throw new Error("no chromium on PATH (scripts/setup --browser installs Debian's)");
-}
+const server = await serveSite(site);
+const origin = server.origin;
 
 let failures = 0;
 function check(ok, what) {

@@ -2,35 +2,19 @@
 // to end (the console's "quit" line) and prints the seconds from asking for the page to that line.
 // Frames are shown at the pace the page draws them, not the display's (no frame-rate limit).
 // Usage: node tests/web/run_page.mjs SITE_DIR QUERY [WIDTHxHEIGHT]
-import { createServer } from "node:http";
-import { readFile, mkdtemp, rm } from "node:fs/promises";
-import { existsSync } from "node:fs";
+import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { join, extname, resolve, sep } from "node:path";
+import { join } from "node:path";
 import { createRequire } from "node:module";
+import { serveSite, chromiumPath } from "./serve.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
 const [siteArg, query, size = "1280x720"] = process.argv.slice(2);
-const site = resolve(siteArg);
-const fixtures = resolve(new URL(".", import.meta.url).pathname);  // serves /fixtures/ from tests/web
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-const server = createServer(async (request, response) => {
-  const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-  const root = path.startsWith("/fixtures/") ? resolve(fixtures) : site;
-  const file = resolve(join(root, path === "/" ? "index.html" : path));
-  if (!file.startsWith(root + sep) || !existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" });
-  response.end(await readFile(file));
-});
-await new Promise((done) => server.listen(0, "127.0.0.1", done));
+const server = await serveSite(siteArg);
 const [width, height] = size.split("x").map(Number);
 const profile = await mkdtemp(join(tmpdir(), "nitroyard-page-"));
-const executablePath = process.env.NY_CHROMIUM ||
-  (process.env.PATH || "").split(":").map((d) => join(d, "chromium")).find((p) => existsSync(p));
+const executablePath = chromiumPath();
 // NY_PAGE_GL=mesa: a window on the display (a virtual one) drawing through the machine's OpenGL, the
 // renderer the native build uses; else headless with Chromium's own software WebGL.
 const mesa = process.env.NY_PAGE_GL === "mesa";
@@ -55,7 +39,7 @@ const ended = new Promise((done) => page.on("console", (m) => {
   }
 }));
 const start = performance.now();
-await page.goto(`http://127.0.0.1:${server.address().port}/fixtures/../index.html${query}`.replace("/fixtures/..", ""));
+await page.goto(`${server.origin}/index.html${query}`);
 await Promise.race([ended, new Promise((done) => setTimeout(done, 600000))]);
 console.log(((performance.now() - start) / 1000).toFixed(3));
 await context.close();
