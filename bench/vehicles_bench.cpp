@@ -180,7 +180,6 @@ int main() {
     log::setStderr(false);
     vehicle::registerVehicleTypes();
     registerRenderTypes();
-    scene::AssetsFolder::setCurrent(NY_ASSETS);
     const char* vehicles[] = {"runner", "runner_sport", "runner_rally", "hauler", "hauler_monster"};
     std::printf(
         "| vehicle | top speed km/h | 0-100 km/h s | braking from 100 km/h m | turning circle m | ramp jump "

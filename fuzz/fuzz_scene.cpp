@@ -15,7 +15,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
         platform::log::setStderr(false);
-        platform::scene::AssetsFolder::setCurrent(NY_FIXTURES);
         scenetest::registerTestTypes();
         return true;
     }();

@@ -90,15 +90,13 @@ std::vector<std::string> checkAssetFiles(const fs::path& assetsDir) {
         out.push_back(assetsDir.string() + ": cannot be read whole: " + ec.message());
     }
     std::sort(load.begin(), load.end());
-    const std::string previousRoot = platform::assetsRoot();
-    platform::setAssetsRoot(assetsDir.string());
+    platform::AssetLibrary library(assetsDir.string());
     for (const std::string& path : load) {
         std::string error;
-        if (!platform::loadAsset(kindOf(path), path, error)) {
+        if (!library.load(kindOf(path), path, error)) {
             out.push_back(error.find(path) == std::string::npos ? path + ": " + error : error);
         }
     }
-    platform::setAssetsRoot(previousRoot);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -12,6 +12,7 @@
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "platform/scene/assets_folder.h"
 #include "platform/scene/project_settings.h"
 #include "platform/scene/scene_files.h"
 #include "platform/scene/scene_files_system.h"
@@ -37,7 +38,7 @@ public:
         }
         std::string error;
         auto& settings = world_.system<platform::RenderSystem>().settings;
-        if (!platform::readRenderSettings(look, settings, error)) {
+        if (!platform::readRenderSettings(platform::assets(world_), look, settings, error)) {
             platform::log::warn("engine", "scene \"" + name + "\": " + error);
         }
     }
@@ -140,9 +141,9 @@ bool Game::loadAssets(std::string& error) {
     if (assetsDir_.empty()) {
         return false;
     }
-    platform::setAssetsRoot(assetsDir_);
+    platform::scene::setAssetsFolder(world_, assetsDir_);
     registerAllTypes();
-    platform::registerUiAssets(assetsDir_);
+    platform::registerUiAssets();
     platform::scene::ProjectSettings project;
     platform::scene::SceneError projectError;
     if (!platform::scene::loadProjectSettings(assetsDir_, project, projectError)) {

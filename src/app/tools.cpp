@@ -11,10 +11,11 @@ namespace app {
 
 int runCheckAssets(Game& game) {
     // The scene's look as the game reads it at each load, so a sky the game refuses is found here.
-    auto problems =
-        platform::scene::checkAssets(game.assetsDir(), [](const nlohmann::json& settings, std::string& why) {
+    auto problems = platform::scene::checkAssets(
+        game.assetsDir(),
+        [](platform::AssetLibrary& assets, const nlohmann::json& settings, std::string& why) {
             platform::RenderSettings look;
-            return platform::readRenderSettings(settings, look, why);
+            return platform::readRenderSettings(assets, settings, look, why);
         });
     for (std::string& p : checkAssetFiles(game.assetsDir())) {
         problems.push_back(std::move(p));

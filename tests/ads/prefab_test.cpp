@@ -26,7 +26,7 @@ protected:
         platform::types().add<platform::Image>();
         platform::types().add<platform::Button>();
         platform::types().add<platform::Label>();
-        platform::scene::AssetsFolder::setCurrent(NY_ASSETS);
+        platform::scene::setAssetsFolder(world, NY_ASSETS);
     }
 
     platform::Object* instantiate(const std::string& path) {

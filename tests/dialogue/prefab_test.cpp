@@ -19,8 +19,8 @@ TEST(DialogueBoxPrefab, OpensTypesTheTicketAndClosesItselfAfterItsDelay) {
     platform::registerUiTypes();
     platform::registerAnimTypes();
     dialogue::registerDialogueTypes();
-    platform::scene::AssetsFolder::setCurrent(NY_ASSETS);
     platform::World world;
+    platform::scene::setAssetsFolder(world, NY_ASSETS);
     platform::scene::SceneError error;
     platform::Object* root =
         platform::scene::instantiatePrefab(world, "prefabs/ui/dialogue_box.json", nullptr, &error);

@@ -38,7 +38,7 @@ class MenuVehicles : public ::testing::Test {
 protected:
     void SetUp() override {
         app::registerAllTypes();
-        platform::scene::AssetsFolder::setCurrent(NY_ASSETS);
+        platform::scene::setAssetsFolder(world, NY_ASSETS);
         platform::setPersistentDataPath(dir.str());
         SaveLoadVehiclesData::vehiclesInfo.clear();
     }
@@ -149,7 +149,8 @@ TEST_F(MenuVehicles, TheCheckerPaintIsSquareOnEveryBody) {
     }
     ASSERT_FALSE(checker.empty());
     std::string error;
-    std::shared_ptr<platform::Texture> texture = platform::loadTexture(checker, error);
+    std::shared_ptr<platform::Texture> texture =
+        platform::assets(world).load<platform::Texture>(checker, error);
     ASSERT_NE(texture, nullptr) << error;
     // The first square in the corner, in uv units; the squares all have its size.
     float checkU = static_cast<float>(firstRun(texture->image, true)) / static_cast<float>(texture->width());

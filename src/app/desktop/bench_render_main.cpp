@@ -22,6 +22,7 @@
 #include "app/desktop/floor_quad.h"
 #include "app/desktop/front_end.h"
 #include "app/game.h"
+#include "platform/core/asset.h"
 #include "platform/core/world.h"
 #include "platform/render/quality_settings.h"
 #include "platform/store/prefs.h"
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     def.vsync = false;
     def.gles = options.gles;
     app::desktop::FrontEnd front;
-    if (!front.open(def, game.assetsDir(), error)) {
+    if (!front.open(def, platform::assets(game.world()), error)) {
         std::fprintf(stderr, "nitroyard-bench-render: %s\n", error.c_str());
         return 2;
     }

@@ -14,7 +14,7 @@ FrontEnd::~FrontEnd() {
     window_.reset();
 }
 
-bool FrontEnd::open(const WindowDef& def, const std::string& assetsDir, std::string& error) {
+bool FrontEnd::open(const WindowDef& def, platform::AssetLibrary& assets, std::string& error) {
     window_ = std::make_unique<Window>();
     if (!window_->open(def, error)) {
         return false;
@@ -23,7 +23,7 @@ bool FrontEnd::open(const WindowDef& def, const std::string& assetsDir, std::str
     resources_->create();
     scene_ = std::make_unique<SceneRenderer>(*resources_);
     ui_ = std::make_unique<UiRenderer>(*resources_);
-    return scene_->create(error) && ui_->create(assetsDir, error);
+    return scene_->create(error) && ui_->create(assets, error);
 }
 
 void FrontEnd::draw(platform::World& world) {

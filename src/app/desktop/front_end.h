@@ -24,7 +24,7 @@ public:
     FrontEnd& operator=(const FrontEnd&) = delete;
 
     // Opens the window and builds the programs and fonts. False with the reason.
-    bool open(const WindowDef& def, const std::string& assetsDir, std::string& error);
+    bool open(const WindowDef& def, platform::AssetLibrary& assets, std::string& error);
     // Draws the world as it stands after its step (the picture is shown by present()).
     void draw(platform::World& world);
     void present() { window_->swap(); }

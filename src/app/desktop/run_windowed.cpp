@@ -15,6 +15,7 @@
 #include "app/frame_loop.h"
 #include "app/game.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/asset.h"
 #include "platform/core/log.h"
 #include "platform/services/links.h"
 #include "platform/services/sdk_runtime.h"
@@ -83,7 +84,7 @@ bool WindowedRun::start() {
     def.fullscreen = o.fullscreen;
     def.gles = o.gles;
     def.vsync = !fixedFrames_;
-    if (!front_.open(def, game_.assetsDir(), error)) {
+    if (!front_.open(def, platform::assets(game_.world()), error)) {
         return fail(error + "; run it with --headless to play without a window", 2);
     }
     platform::log::info("desktop", "drawing with " + front_.window().renderer());

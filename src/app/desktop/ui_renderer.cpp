@@ -48,7 +48,7 @@ void alignmentOf(platform::Label::Alignment a, int& x, int& y) {
 
 }  // namespace
 
-bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
+bool UiRenderer::create(platform::AssetLibrary& assets, std::string& error) {
     if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, error) ||
         !plain_.build("ui plain", shaders::kUiVertex, shaders::kUiPlainFragment, error)) {
         return false;
@@ -74,15 +74,14 @@ bool UiRenderer::create(const std::string& assetsDir, std::string& error) {
     // The game ships its font; an assets folder without one (a level author's, a test's) falls
     // back to the system's copy of the same font. The shipped files are the font assets the labels
     // name, so both share one copy of the bytes.
-    std::filesystem::path fonts = std::filesystem::path(assetsDir) / "fonts";
+    std::filesystem::path fonts = std::filesystem::path(assets.root()) / "fonts";
     // A font that is damaged is named in the log with the reason, and the next copy is tried.
     auto load = [&](platform::FontFace& face, const std::filesystem::path& folder, const char* name, int id) {
         std::error_code ec;
         std::string why;
         std::shared_ptr<const std::vector<uint8_t>> bytes;
         if (folder == fonts) {
-            auto asset = std::dynamic_pointer_cast<platform::Font>(
-                platform::loadAsset(platform::Font::kAssetKind, std::string("fonts/") + name, why));
+            auto asset = assets.load<platform::Font>(std::string("fonts/") + name, why);
             if (asset && std::filesystem::equivalent(asset->file, folder / name, ec)) {
                 bytes = {asset, &asset->bytes};
             }

@@ -12,6 +12,7 @@
 #include "app/desktop/gpu_resources.h"
 #include "app/desktop/text_layout.h"
 #include "app/desktop/ui_cover.h"
+#include "platform/core/asset.h"
 #include "platform/core/math.h"
 #include "platform/ui/font_face.h"
 
@@ -29,8 +30,8 @@ class UiRenderer {
 public:
     explicit UiRenderer(GpuResources& resources) : resources_(resources) {}
 
-    // Builds the program and reads the default fonts from the assets folder.
-    bool create(const std::string& assetsDir, std::string& error);
+    // Builds the program and reads the default fonts from the game's assets.
+    bool create(platform::AssetLibrary& assets, std::string& error);
     // A frame's draw list (the canvases', back to front) in two steps around the 3-D view: laid
     // out first, so that what its opaque parts hide is known before the view is drawn, and drawn
     // over the view afterwards.

@@ -248,9 +248,10 @@ std::shared_ptr<AnimationClip> parseAnimationClip(const std::string& text, const
     return clip;
 }
 
-std::shared_ptr<AnimationClip> loadAnimationClip(const std::string& path, std::string& error) {
+std::shared_ptr<AnimationClip> loadAnimationClip(AssetLibrary& from, const std::string& path,
+                                                 std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(path, bytes, error)) {
+    if (!from.read(path, bytes, error)) {
         return nullptr;
     }
     return parseAnimationClip(std::string(bytes.begin(), bytes.end()), path, error);

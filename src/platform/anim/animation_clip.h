@@ -131,7 +131,8 @@ std::shared_ptr<const AnimationClip> findClip(const std::shared_ptr<AnimationCli
 //    "events": [{"time": 1, "function": "Opened"}]}
 // Events of a file call operations by name on the animated object's components. Null, with the
 // path, the JSON path and what was expected in `error`, for a bad file.
-std::shared_ptr<AnimationClip> loadAnimationClip(const std::string& path, std::string& error);
+std::shared_ptr<AnimationClip> loadAnimationClip(AssetLibrary& from, const std::string& path,
+                                                 std::string& error);
 std::shared_ptr<AnimationClip> parseAnimationClip(const std::string& text, const std::string& path,
                                                   std::string& error);
 

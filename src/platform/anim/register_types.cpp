@@ -9,9 +9,10 @@ namespace platform {
 void registerAnimTypes() {
     types().add<Animation>();
     types().add<Animator>();
-    registerAssetLoader(AnimationClip::kAssetKind, [](const std::string& path, std::string& error) {
-        return std::shared_ptr<Asset>(loadAnimationClip(path, error));
-    });
+    registerAssetLoader(AnimationClip::kAssetKind,
+                        [](AssetLibrary& from, const std::string& path, std::string& error) {
+                            return std::shared_ptr<Asset>(loadAnimationClip(from, path, error));
+                        });
 }
 
 }  // namespace platform

@@ -107,7 +107,7 @@ bool decodeWav(const std::vector<uint8_t>& bytes, AudioClip& out, std::string& e
     return false;
 }
 
-std::shared_ptr<AudioClip> loadAudioClip(const std::string& path, std::string& error) {
+std::shared_ptr<AudioClip> loadAudioClip(AssetLibrary& from, const std::string& path, std::string& error) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = path;
     if (path.rfind("generated:", 0) == 0) {
@@ -118,7 +118,7 @@ std::shared_ptr<AudioClip> loadAudioClip(const std::string& path, std::string& e
         return clip;
     }
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(path, bytes, error)) {
+    if (!from.read(path, bytes, error)) {
         return nullptr;
     }
     std::string why;

@@ -35,6 +35,6 @@ public:
 bool decodeWav(const std::vector<uint8_t>& bytes, AudioClip& out, std::string& error);
 // Loads a WAV path under assets/ or synthesises a generated sound. Null, with the path and the
 // reason in `error`, when it cannot.
-std::shared_ptr<AudioClip> loadAudioClip(const std::string& path, std::string& error);
+std::shared_ptr<AudioClip> loadAudioClip(AssetLibrary& from, const std::string& path, std::string& error);
 
 }  // namespace platform

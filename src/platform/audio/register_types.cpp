@@ -10,9 +10,10 @@ namespace platform {
 void registerAudioTypes() {
     types().add<AudioSource>();
     types().add<AudioListener>();
-    registerAssetLoader(AudioClip::kAssetKind, [](const std::string& path, std::string& error) {
-        return std::shared_ptr<Asset>(loadAudioClip(path, error));
-    });
+    registerAssetLoader(AudioClip::kAssetKind,
+                        [](AssetLibrary& from, const std::string& path, std::string& error) {
+                            return std::shared_ptr<Asset>(loadAudioClip(from, path, error));
+                        });
 }
 
 }  // namespace platform

@@ -7,66 +7,55 @@
 #include <map>
 #include <system_error>
 
+#include "platform/core/world.h"
+
 namespace platform {
 namespace {
 
-struct Assets {
-    std::map<std::string, AssetLoader> loaders;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> cache;
-};
-
-Assets& assets() {
-    static Assets a;
-    return a;
-}
-
-std::string& root() {
-    static std::string r = "assets";
-    return r;
+std::map<std::string, AssetLoader>& loaders() {
+    static std::map<std::string, AssetLoader> all;
+    return all;
 }
 
 }  // namespace
 
 void registerAssetLoader(const std::string& kind, AssetLoader loader) {
-    assets().loaders[kind] = std::move(loader);
+    loaders()[kind] = std::move(loader);
 }
 
-std::shared_ptr<Asset> loadAsset(const std::string& kind, const std::string& path, std::string& error) {
-    Assets& a = assets();
+AssetLibrary::AssetLibrary() : AssetLibrary("assets") {}
+
+AssetLibrary::AssetLibrary(std::string root) : root_(std::move(root)) {}
+
+std::shared_ptr<Asset> AssetLibrary::load(const std::string& kind, const std::string& path,
+                                          std::string& error) {
     auto key = std::make_pair(kind, path);
-    if (auto it = a.cache.find(key); it != a.cache.end()) {
+    if (auto it = cache_.find(key); it != cache_.end()) {
         return it->second;
     }
-    auto loader = a.loaders.find(kind);
-    if (loader == a.loaders.end()) {
+    auto loader = loaders().find(kind);
+    if (loader == loaders().end()) {
         error = "no loader for assets of kind \"" + kind + "\"";
         return nullptr;
     }
-    std::shared_ptr<Asset> asset = loader->second(path, error);
+    std::shared_ptr<Asset> asset = loader->second(*this, path, error);
     if (asset) {
         asset->path = path;
-        a.cache.emplace(key, asset);
+        cache_.emplace(key, asset);
     }
     return asset;
 }
 
-void clearAssetCache() {
-    assets().cache.clear();
+void AssetLibrary::clear() {
+    cache_.clear();
 }
 
-void setAssetsRoot(const std::string& r) {
-    // Cached assets are keyed by their path inside the folder: another folder makes them stale.
-    if (root() != r) {
-        clearAssetCache();
-    }
-    root() = r;
+bool AssetLibrary::has(const std::string& path) const {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(root_) / path, ec);
 }
 
-const std::string& assetsRoot() {
-    return root();
-}
-
-bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+bool AssetLibrary::read(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) const {
     namespace fs = std::filesystem;
     fs::path rel(path);
     bool escapes = path.empty() || rel.is_absolute() || rel.has_root_name() || path.front() == '/' ||
@@ -79,7 +68,7 @@ bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
         return false;
     }
     std::error_code ec;
-    fs::path base = fs::weakly_canonical(fs::absolute(root(), ec), ec);
+    fs::path base = fs::weakly_canonical(fs::absolute(root_, ec), ec);
     fs::path full = fs::weakly_canonical(base / rel, ec);
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (ec || (b != base.end() && !b->empty())) {
@@ -89,7 +78,7 @@ bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     // Looked at before opening: opening a FIFO would wait for a writer for ever.
     fs::file_status status = fs::status(full, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        error = "\"" + path + "\" in the assets folder " + root() + " is not a regular file";
+        error = "\"" + path + "\" in the assets folder " + root_ + " is not a regular file";
         return false;
     }
     const std::uintmax_t size = fs::file_size(full, ec);
@@ -100,7 +89,7 @@ bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
     }
     std::ifstream in(full, std::ios::binary);
     if (!in || !fs::is_regular_file(full, ec)) {
-        error = "cannot read \"" + path + "\" in the assets folder " + root();
+        error = "cannot read \"" + path + "\" in the assets folder " + root_;
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -111,6 +100,14 @@ bool readAssetFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
         return false;
     }
     return true;
+}
+
+AssetLibrary& assets(World& world) {
+    return world.service<AssetLibrary>();
+}
+
+void setAssets(World& world, std::shared_ptr<AssetLibrary> library) {
+    world.setService<AssetLibrary>(std::move(library));
 }
 
 }  // namespace platform

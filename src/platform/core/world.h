@@ -183,6 +183,10 @@ public:
     T& service() {
         return *system<ServiceHolder<T>>().value;
     }
+    template <class T>
+    std::shared_ptr<T> sharedService() {
+        return system<ServiceHolder<T>>().value;
+    }
     // Hands `value` to the world; nullptr gives it a fresh default-made one.
     template <class T>
     void setService(std::shared_ptr<T> value) {

@@ -11,6 +11,7 @@ namespace {
 using nlohmann::json;
 
 struct Reader {
+    AssetLibrary& from;
     const std::string& path;
     std::string& error;
 
@@ -42,8 +43,7 @@ struct Reader {
             return fail(key, "the path of a texture or null");
         }
         std::string why;
-        std::shared_ptr<Asset> a = loadAsset(Texture::kAssetKind, v.get<std::string>(), why);
-        out = std::dynamic_pointer_cast<Texture>(a);
+        out = from.load<Texture>(v.get<std::string>(), why);
         if (!out) {
             return fail(key, "a texture that can be loaded (" + why + ")");
         }
@@ -53,10 +53,10 @@ struct Reader {
 
 }  // namespace
 
-std::shared_ptr<Material> parseMaterial(const std::string& text, const std::string& path,
+std::shared_ptr<Material> parseMaterial(AssetLibrary& from, const std::string& text, const std::string& path,
                                         std::string& error) {
     json doc = json::parse(text, nullptr, false);
-    Reader r{path, error};
+    Reader r{from, path, error};
     if (doc.is_discarded() || !doc.is_object()) {
         error = path + ": expected a JSON object of material settings";
         return nullptr;
@@ -110,11 +110,11 @@ std::shared_ptr<Material> parseMaterial(const std::string& text, const std::stri
     return m;
 }
 
-std::shared_ptr<Material> loadMaterial(const std::string& path, std::string& error) {
+std::shared_ptr<Material> loadMaterial(AssetLibrary& from, const std::string& path, std::string& error) {
     if (path.rfind("generated:", 0) == 0) {
         // A plain material over a generated texture, so a scene can use a pattern without a file.
         std::string why;
-        auto texture = std::dynamic_pointer_cast<Texture>(loadAsset(Texture::kAssetKind, path, why));
+        auto texture = from.load<Texture>(path, why);
         if (!texture) {
             error = why;
             return nullptr;
@@ -124,10 +124,10 @@ std::shared_ptr<Material> loadMaterial(const std::string& path, std::string& err
         return m;
     }
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(path, bytes, error)) {
+    if (!from.read(path, bytes, error)) {
         return nullptr;
     }
-    return parseMaterial(std::string(bytes.begin(), bytes.end()), path, error);
+    return parseMaterial(from, std::string(bytes.begin(), bytes.end()), path, error);
 }
 
 }  // namespace platform

@@ -48,7 +48,8 @@ public:
 //    "smoothness": 0.3, "emission": colour, "skyTop"/"skyHorizon"/"skyBottom": colours,
 //    "cubeFaces": [six texture paths]}
 // Every key is optional. Null, with the file, the key and what was expected in `error`, for a bad file.
-std::shared_ptr<Material> loadMaterial(const std::string& path, std::string& error);
-std::shared_ptr<Material> parseMaterial(const std::string& text, const std::string& path, std::string& error);
+std::shared_ptr<Material> loadMaterial(AssetLibrary& from, const std::string& path, std::string& error);
+std::shared_ptr<Material> parseMaterial(AssetLibrary& from, const std::string& text, const std::string& path,
+                                        std::string& error);
 
 }  // namespace platform

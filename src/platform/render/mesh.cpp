@@ -200,9 +200,9 @@ bool parseMeshObj(const std::string& text, Mesh& out, std::string& error) {
     return checkMesh(out, error);
 }
 
-std::shared_ptr<Mesh> loadMesh(const std::string& path, std::string& error) {
+std::shared_ptr<Mesh> loadMesh(AssetLibrary& from, const std::string& path, std::string& error) {
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(path, bytes, error)) {
+    if (!from.read(path, bytes, error)) {
         return nullptr;
     }
     auto mesh = std::make_shared<Mesh>();

@@ -34,7 +34,7 @@ public:
 // v, vt, vn and f lines; polygons are split into triangles). OBJ files come from right-handed
 // tools, so z is mirrored into the game's axes and the winding turned. Null, with the path and the line or
 // key, on error.
-std::shared_ptr<Mesh> loadMesh(const std::string& path, std::string& error);
+std::shared_ptr<Mesh> loadMesh(AssetLibrary& from, const std::string& path, std::string& error);
 bool parseMeshJson(const std::string& text, Mesh& out, std::string& error);
 bool parseMeshObj(const std::string& text, Mesh& out, std::string& error);
 

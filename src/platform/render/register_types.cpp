@@ -18,15 +18,18 @@ void registerRenderTypes() {
     types().add<Camera>();
     types().add<SceneLook>();
     types().add<ScrollingTexture>();
-    registerAssetLoader(Texture::kAssetKind, [](const std::string& path, std::string& error) {
-        return std::shared_ptr<Asset>(loadTexture(path, error));
-    });
-    registerAssetLoader(Material::kAssetKind, [](const std::string& path, std::string& error) {
-        return std::shared_ptr<Asset>(loadMaterial(path, error));
-    });
-    registerAssetLoader(Mesh::kAssetKind, [](const std::string& path, std::string& error) {
-        return std::shared_ptr<Asset>(loadMesh(path, error));
-    });
+    registerAssetLoader(Texture::kAssetKind,
+                        [](AssetLibrary& from, const std::string& path, std::string& error) {
+                            return std::shared_ptr<Asset>(loadTexture(from, path, error));
+                        });
+    registerAssetLoader(Material::kAssetKind,
+                        [](AssetLibrary& from, const std::string& path, std::string& error) {
+                            return std::shared_ptr<Asset>(loadMaterial(from, path, error));
+                        });
+    registerAssetLoader(Mesh::kAssetKind,
+                        [](AssetLibrary& from, const std::string& path, std::string& error) {
+                            return std::shared_ptr<Asset>(loadMesh(from, path, error));
+                        });
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-bool readRenderSettings(const nlohmann::json& settings, RenderSettings& out, std::string& error) {
+bool readRenderSettings(AssetLibrary& assets, const nlohmann::json& settings, RenderSettings& out,
+                        std::string& error) {
     if (!settings.is_object()) {
         error = "/settings: expected an object";
         return false;
@@ -17,8 +18,7 @@ bool readRenderSettings(const nlohmann::json& settings, RenderSettings& out, std
             return false;
         }
         std::string why;
-        r.sky =
-            std::dynamic_pointer_cast<Material>(loadAsset(Material::kAssetKind, sky.get<std::string>(), why));
+        r.sky = assets.load<Material>(sky.get<std::string>(), why);
         if (!r.sky) {
             error = "/settings/sky: the material \"" + sky.get<std::string>() + "\" cannot be loaded: " + why;
             return false;

@@ -22,7 +22,8 @@ struct RenderSettings {
 // Reads a scene file's "settings" object: {"sky": "materials/sky_day.json", "ambient": colour,
 // "fog": {"color": colour, "start": m, "end": m}}. Keys that are missing keep their defaults; a
 // "fog" object turns fog on. False, with the key and what was expected in `error`, when a value
-// is malformed or the sky cannot be loaded; `out` is then unchanged.
-bool readRenderSettings(const nlohmann::json& settings, RenderSettings& out, std::string& error);
+// is malformed or the sky cannot be loaded from `assets`; `out` is then unchanged.
+bool readRenderSettings(AssetLibrary& assets, const nlohmann::json& settings, RenderSettings& out,
+                        std::string& error);
 
 }  // namespace platform

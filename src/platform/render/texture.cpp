@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::shared_ptr<Texture> loadTexture(const std::string& path, std::string& error) {
+std::shared_ptr<Texture> loadTexture(AssetLibrary& from, const std::string& path, std::string& error) {
     auto texture = std::make_shared<Texture>();
     if (path.rfind("generated:", 0) == 0) {
         if (!generateTexture(path.substr(10), texture->image)) {
@@ -14,7 +14,7 @@ std::shared_ptr<Texture> loadTexture(const std::string& path, std::string& error
         return texture;
     }
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(path, bytes, error)) {
+    if (!from.read(path, bytes, error)) {
         return nullptr;
     }
     std::string why;

@@ -29,6 +29,6 @@ public:
 
 // Loads a texture from a PNG path under assets/ or makes a generated one. Null, with the reason in
 // `error` (naming the path), when it cannot.
-std::shared_ptr<Texture> loadTexture(const std::string& path, std::string& error);
+std::shared_ptr<Texture> loadTexture(AssetLibrary& from, const std::string& path, std::string& error);
 
 }  // namespace platform

@@ -1,18 +1,15 @@
 #include "platform/scene/assets_folder.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "platform/core/asset.h"
+#include "platform/core/world.h"
 
 namespace platform::scene {
 namespace {
-
-AssetsFolder& currentFolder() {
-    static AssetsFolder folder("assets");
-    return folder;
-}
 
 bool isInside(const std::filesystem::path& inner, const std::filesystem::path& outer) {
     auto o = outer.begin();
@@ -30,10 +27,11 @@ bool isInside(const std::filesystem::path& inner, const std::filesystem::path& o
 
 }  // namespace
 
-AssetsFolder::AssetsFolder() : parsed_(std::make_shared<ParsedFiles>()) {}
-
 AssetsFolder::AssetsFolder(std::filesystem::path root)
-    : root_(std::move(root)), parsed_(std::make_shared<ParsedFiles>()) {
+    : AssetsFolder(std::make_shared<AssetLibrary>(root.string())) {}
+
+AssetsFolder::AssetsFolder(std::shared_ptr<AssetLibrary> library)
+    : root_(library->root()), library_(std::move(library)), parsed_(std::make_shared<ParsedFiles>()) {
     std::error_code ec;
     canonical_ = std::filesystem::weakly_canonical(std::filesystem::absolute(root_, ec), ec);
     if (ec) {
@@ -77,14 +75,28 @@ bool AssetsFolder::resolve(std::string_view relative, std::filesystem::path& out
     return true;
 }
 
-const AssetsFolder& AssetsFolder::current() {
-    return currentFolder();
+namespace {
+
+// The folder a world's scenes are read from, made from the world's assets library when first
+// asked for or when the world was handed another library.
+struct WorldFolder {
+    std::optional<AssetsFolder> folder;
+};
+
+}  // namespace
+
+const AssetsFolder& assetsFolder(World& world) {
+    std::optional<AssetsFolder>& folder = world.service<WorldFolder>().folder;
+    if (!folder || &folder->library() != &assets(world)) {
+        folder.emplace(world.sharedService<AssetLibrary>());
+    }
+    return *folder;
 }
 
-void AssetsFolder::setCurrent(std::filesystem::path root) {
-    // Asset loaders read through core's root; both name the same folder.
-    platform::setAssetsRoot(root.string());
-    currentFolder() = AssetsFolder(std::move(root));
+void setAssetsFolder(World& world, const std::filesystem::path& root) {
+    if (assetsFolder(world).root() != root) {
+        setAssets(world, std::make_shared<AssetLibrary>(root.string()));
+    }
 }
 
 bool readTextFile(const std::filesystem::path& path, std::string& out, std::string* why) {

@@ -131,7 +131,7 @@ bool SceneLoader::Impl::readAsset(const TypeDesc& d, void* p, const JsonValue& v
         }
     }
     std::string why;
-    std::shared_ptr<Asset> asset = loadAsset(d.assetKind, path, why);
+    std::shared_ptr<Asset> asset = folder.library().load(d.assetKind, path, why);
     if (!asset) {
         return fail(ErrorKind::MissingAsset, c, at,
                     "the " + d.assetKind + " \"" + path + "\" cannot be loaded: " + why);

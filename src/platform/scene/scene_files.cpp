@@ -53,8 +53,8 @@ void remember(World& world, const SceneLoader& loader) {
 }  // namespace
 
 std::vector<std::string> registerSceneFiles(World& world, const std::filesystem::path& assetsDir) {
-    AssetsFolder::setCurrent(assetsDir);
-    AssetsFolder folder(assetsDir);
+    setAssetsFolder(world, assetsDir);
+    const AssetsFolder& folder = assetsFolder(world);
     std::vector<std::string> names;
     for (const std::string& file : jsonFiles(assetsDir, "scenes", false)) {
         std::string name = std::filesystem::path(file).stem().string();
@@ -77,7 +77,7 @@ std::vector<std::string> registerSceneFiles(World& world, const std::filesystem:
 }
 
 Object* instantiatePrefab(World& world, const std::string& path, Object* parent, SceneError* error) {
-    SceneLoader loader(world, AssetsFolder::current());
+    SceneLoader loader(world, assetsFolder(world));
     loader.setMaxObjects(projectSettings(world).maxSceneObjects);
     // Outside a scene build, the instance is built below an inactive holder so that no hook runs
     // before every field and reference is set; moving it out then runs the creation steps.
@@ -127,9 +127,6 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir,
         add(problem);
     }
     World* previous = World::hasCurrent() ? &World::current() : nullptr;
-    // Asset loaders read through the current folder: point it at the checked one meanwhile.
-    std::filesystem::path previousFolder = AssetsFolder::current().root();
-    AssetsFolder::setCurrent(assetsDir);
     {
         AssetsFolder folder(assetsDir);
         // Each file is built into a world of its own, so the objects of one are gone before the next.
@@ -151,7 +148,7 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir,
                 add(e);
             }
             std::string why;
-            if (scene && settingsCheck && !settingsCheck(loader.settings(), why)) {
+            if (scene && settingsCheck && !settingsCheck(folder.library(), loader.settings(), why)) {
                 // "/settings/sky: ..." names its own place in the file.
                 size_t colon = why.find(": ");
                 bool placed = !why.empty() && why[0] == '/' && colon != std::string::npos;
@@ -173,9 +170,6 @@ std::vector<std::string> checkAssets(const std::filesystem::path& assetsDir,
     }
     if (previous) {
         previous->makeCurrent();
-    }
-    if (!previousFolder.empty()) {
-        AssetsFolder::setCurrent(previousFolder);
     }
     return out;
 }

@@ -9,13 +9,14 @@
 #include "platform/scene/scene_error.h"
 
 namespace platform {
+class AssetLibrary;
 class Object;
 class World;
 }  // namespace platform
 
 namespace platform::scene {
 
-// Makes `assetsDir` the assets folder of the game and registers every scenes/*.json in it as a
+// Makes `assetsDir` the world's assets folder and registers every scenes/*.json in it as a
 // scene named after its file ("scenes/Game Play.json" is "Game Play"). Each load reads the file
 // again, so an edited level shows on its next load. Returns the names, sorted.
 std::vector<std::string> registerSceneFiles(World& world, const std::filesystem::path& assetsDir);
@@ -25,9 +26,10 @@ std::vector<std::string> registerSceneFiles(World& world, const std::filesystem:
 // is set. Null, with the problem in `error`, when the prefab cannot be built; nothing is left then.
 Object* instantiatePrefab(World& world, const std::string& path, Object* parent, SceneError* error = nullptr);
 
-// Checks a scene's "settings" as the game will read them: false with "/settings/...: why" when
-// the game would refuse them.
-using SettingsCheck = std::function<bool(const nlohmann::json& settings, std::string& why)>;
+// Checks a scene's "settings" as the game will read them, with the assets of the checked folder:
+// false with "/settings/...: why" when the game would refuse them.
+using SettingsCheck =
+    std::function<bool(AssetLibrary& assets, const nlohmann::json& settings, std::string& why)>;
 
 // Reads every scene and prefab under the folder, and the project file, and returns every problem
 // found, each as "file at /json/pointer: message". Runs no component's code.

@@ -37,14 +37,13 @@ constexpr int kMaxSide = 8192;
 
 // Reads the border of a PNG sprite from the JSON file beside it, when there is one. False, with the
 // reason, when that file cannot be read or does not describe a border that fits the picture.
-bool readBorder(const std::string& path, Sprite& sprite, std::string& error) {
+bool readBorder(AssetLibrary& from, const std::string& path, Sprite& sprite, std::string& error) {
     std::string meta = std::filesystem::path(path).replace_extension(".json").generic_string();
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(assetsRoot()) / meta, ec)) {
+    if (!from.has(meta)) {
         return true;
     }
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(meta, bytes, error)) {
+    if (!from.read(meta, bytes, error)) {
         return false;
     }
     auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
@@ -82,7 +81,7 @@ bool readBorder(const std::string& path, Sprite& sprite, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& error) {
+std::shared_ptr<Sprite> loadSpriteFile(AssetLibrary& from, const std::string& path, std::string& error) {
     if (path.starts_with(kGenerated)) {
         auto s = Sprite::generate(std::string_view(path).substr(kGenerated.size()));
         if (!s) {
@@ -91,7 +90,7 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& err
         return s;
     }
     std::vector<uint8_t> bytes;
-    if (!readAssetFile(path, bytes, error)) {
+    if (!from.read(path, bytes, error)) {
         return nullptr;
     }
     int w = 0;
@@ -123,15 +122,15 @@ std::shared_ptr<Sprite> loadSpriteFile(const std::string& path, std::string& err
     s->height = h;
     s->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
-    if (!readBorder(path, *s, error)) {
+    if (!readBorder(from, path, *s, error)) {
         return nullptr;
     }
     return s;
 }
 
-std::shared_ptr<Font> loadFontFile(const std::string& path, std::string& error) {
+std::shared_ptr<Font> loadFontFile(AssetLibrary& from, const std::string& path, std::string& error) {
     auto f = std::make_shared<Font>();
-    if (!readAssetFile(path, f->bytes, error)) {
+    if (!from.read(path, f->bytes, error)) {
         return nullptr;
     }
     // A damaged font is refused here, with the reason, before anything draws with it.
@@ -144,24 +143,21 @@ std::shared_ptr<Font> loadFontFile(const std::string& path, std::string& error) 
     }
     // Kept for as long as the game runs: no spare capacity from reading it in.
     f->bytes.shrink_to_fit();
-    f->file = std::filesystem::path(assetsRoot()) / path;
+    f->file = std::filesystem::path(from.root()) / path;
     return f;
 }
 
-void registerUiAssets(const std::string& assetsDir) {
-    setAssetsRoot(assetsDir);
-    registerUiAssets();
-}
-
 void registerUiAssets() {
-    registerAssetLoader(Sprite::kAssetKind,
-                        [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
-                            return loadSpriteFile(path, error);
-                        });
-    registerAssetLoader(Font::kAssetKind,
-                        [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
-                            return loadFontFile(path, error);
-                        });
+    registerAssetLoader(
+        Sprite::kAssetKind,
+        [](AssetLibrary& from, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+            return loadSpriteFile(from, path, error);
+        });
+    registerAssetLoader(
+        Font::kAssetKind,
+        [](AssetLibrary& from, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+            return loadFontFile(from, path, error);
+        });
 }
 
 }  // namespace platform

@@ -211,15 +211,14 @@ TEST_F(AnimationTest, ClipFilesAreReadWithTheirErrorsLocated) {
 namespace {
 
 TEST_F(AnimationTest, TheBarrierClipFilesSwingTheArm) {
-    setAssetsRoot(NY_ASSETS);
-    clearAssetCache();
+    AssetLibrary shipped(NY_ASSETS);
     Object* barrier = world.createObject("Barrier");
     Object* arm = world.createObject("Arm", barrier);
     barrier->setActive(false);
     auto* anim = barrier->addComponent<Animation>();
     for (const char* path : {"animations/barrier_open.json", "animations/barrier_close.json"}) {
         std::string error;
-        auto clip = std::dynamic_pointer_cast<AnimationClip>(loadAsset("animation", path, error));
+        auto clip = shipped.load<AnimationClip>(path, error);
         ASSERT_TRUE(clip) << error;
         anim->clips.push_back(clip);
     }
@@ -230,8 +229,6 @@ TEST_F(AnimationTest, TheBarrierClipFilesSwingTheArm) {
     ASSERT_TRUE(anim->Play("Barrier Close"));
     run(1.1f);
     EXPECT_NEAR(zAngle(*arm), 0, 1e-3f);
-    setAssetsRoot("assets");
-    clearAssetCache();
 }
 
 }  // namespace

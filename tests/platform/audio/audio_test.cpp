@@ -17,7 +17,8 @@ namespace {
 
 std::shared_ptr<AudioClip> sound(const char* name) {
     std::string error;
-    auto c = std::dynamic_pointer_cast<AudioClip>(loadAsset("audio", name, error));
+    AssetLibrary generated;
+    auto c = generated.load<AudioClip>(name, error);
     EXPECT_TRUE(c) << error;
     return c;
 }

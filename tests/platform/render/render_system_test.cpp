@@ -18,9 +18,9 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<Texture> texture(const std::string& name) {
+std::shared_ptr<Texture> texture(AssetLibrary& from, const std::string& name) {
     std::string error;
-    auto t = std::dynamic_pointer_cast<Texture>(loadAsset("texture", name, error));
+    auto t = from.load<Texture>(name, error);
     EXPECT_TRUE(t) << error;
     return t;
 }
@@ -41,13 +41,13 @@ protected:
 
 TEST_F(RenderTest, MaterialTextureChangeIsSeenByEveryRendererUsingIt) {
     std::string error;
-    auto mat = std::dynamic_pointer_cast<Material>(loadAsset("material", "generated:asphalt", error));
+    auto mat = assets(world).load<Material>("generated:asphalt", error);
     ASSERT_TRUE(mat) << error;
     auto* road = world.createObjectWith<MeshRenderer>("Road");
     auto* kerb = world.createObjectWith<MeshRenderer>("Kerb");
     road->material = mat;
     kerb->material = mat;
-    auto night = texture("generated:concrete");
+    auto night = texture(assets(world), "generated:concrete");
     mat->mainTexture = night;
     RenderFrame f = world.system<RenderSystem>().frame();
     ASSERT_EQ(f.draws.size(), 2u);
@@ -56,7 +56,7 @@ TEST_F(RenderTest, MaterialTextureChangeIsSeenByEveryRendererUsingIt) {
         EXPECT_EQ(d.material->mainTexture, night);
     }
     // Loading the same material path again hands out the same shared material.
-    EXPECT_EQ(loadAsset("material", "generated:asphalt", error), mat);
+    EXPECT_EQ(assets(world).load("material", "generated:asphalt", error), mat);
 }
 
 TEST_F(RenderTest, ScrollingTextureFollowsTheClockOnceForEveryRendererOfItsMaterial) {
@@ -179,16 +179,19 @@ TEST_F(RenderTest, SceneSettingsFillTheLookAndRefuseBadValues) {
     RenderSettings s;
     std::string error;
     ASSERT_TRUE(readRenderSettings(
-        nlohmann::json::parse(R"({"ambient": "#336699", "fog": {"start": 10, "end": 50}})"), s, error))
+        assets(world), nlohmann::json::parse(R"({"ambient": "#336699", "fog": {"start": 10, "end": 50}})"), s,
+        error))
         << error;
     EXPECT_NEAR(s.ambientColor.b, 0.6f, 1e-3f);
     EXPECT_TRUE(s.fog);
     EXPECT_FLOAT_EQ(s.fogEnd, 50);
 
     RenderSettings kept = s;
-    EXPECT_FALSE(readRenderSettings(nlohmann::json::parse(R"({"fog": {"start": "near"}})"), s, error));
+    EXPECT_FALSE(
+        readRenderSettings(assets(world), nlohmann::json::parse(R"({"fog": {"start": "near"}})"), s, error));
     EXPECT_NE(error.find("/settings/fog/start"), std::string::npos) << error;
-    EXPECT_FALSE(readRenderSettings(nlohmann::json::parse(R"({"sky": "materials/none.json"})"), s, error));
+    EXPECT_FALSE(readRenderSettings(assets(world), nlohmann::json::parse(R"({"sky": "materials/none.json"})"),
+                                    s, error));
     EXPECT_NE(error.find("/settings/sky"), std::string::npos) << error;
     EXPECT_FLOAT_EQ(s.fogEnd, kept.fogEnd);
 
@@ -209,16 +212,53 @@ TEST_F(RenderTest, TextureFilesThatCannotBeDecodedAreLoadErrorsWithThePath) {
     const std::filesystem::path& dir = temp.path();
     std::filesystem::create_directories(dir / "textures");
     std::ofstream(dir / "textures/broken.png") << "\x89PNG not really";
-    setAssetsRoot(dir.string());
-    clearAssetCache();
+    AssetLibrary library(dir.string());
     std::string error;
-    EXPECT_FALSE(loadAsset("texture", "textures/broken.png", error));
+    EXPECT_FALSE(library.load<Texture>("textures/broken.png", error));
     EXPECT_NE(error.find("textures/broken.png"), std::string::npos) << error;
-    EXPECT_FALSE(loadAsset("texture", "../outside.png", error));
+    EXPECT_FALSE(library.load<Texture>("../outside.png", error));
     EXPECT_NE(error.find("assets folder"), std::string::npos) << error;
-    EXPECT_FALSE(loadAsset("texture", "generated:marble", error));
+    EXPECT_FALSE(library.load<Texture>("generated:marble", error));
     EXPECT_NE(error.find("generated:checker"), std::string::npos) << error;
-    setAssetsRoot("assets");
+}
+
+// Two games side by side (a test's worlds, a tool checking another folder) each read their own
+// folder, and what a material needs in turn comes from the material's folder.
+TEST_F(RenderTest, EachWorldReadsAssetsFromItsOwnFolder) {
+    nytest::TempFolder red;
+    nytest::TempFolder blue;
+    for (const nytest::TempFolder* f : {&red, &blue}) {
+        std::filesystem::create_directories(f->path() / "materials");
+        std::filesystem::create_directories(f->path() / "textures");
+        std::ofstream(f->path() / "materials/sky.json")
+            << (f == &red ? R"({"shader": "skyGradient", "skyTop": "#ff0000"})"
+                          : R"({"shader": "skyGradient", "skyTop": "#0000ff"})");
+        std::ofstream(f->path() / "materials/road.json") << R"({"mainTexture": "textures/road.png"})";
+    }
+    // A one-pixel PNG.
+    const unsigned char png[] = {
+        137, 80, 78, 71, 13, 10, 26,  10,  0,   0,   0,   13, 73, 72, 68, 82, 0,  0,  0,   1,   0,  0,   0,
+        1,   8,  2,  0,  0,  0,  144, 119, 83,  222, 0,   0,  0,  12, 73, 68, 65, 84, 120, 156, 99, 248, 207,
+        192, 0,  0,  3,  1,  1,  0,   201, 254, 146, 239, 0,  0,  0,  0,  73, 69, 78, 68,  174, 66, 96,  130};
+    std::ofstream(red.path() / "textures/road.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), sizeof png);
+    World other;
+    setAssets(world, std::make_shared<AssetLibrary>(red.path().string()));
+    setAssets(other, std::make_shared<AssetLibrary>(blue.path().string()));
+    auto sky = nlohmann::json::parse(R"({"sky": "materials/sky.json"})");
+    RenderSettings a;
+    RenderSettings b;
+    std::string error;
+    ASSERT_TRUE(readRenderSettings(assets(world), sky, a, error)) << error;
+    ASSERT_TRUE(readRenderSettings(assets(other), sky, b, error)) << error;
+    EXPECT_FLOAT_EQ(a.sky->skyTop.r, 1);
+    EXPECT_FLOAT_EQ(b.sky->skyTop.b, 1);
+    EXPECT_NE(a.sky, b.sky);
+
+    ASSERT_TRUE(assets(world).load<Material>("materials/road.json", error)) << error;
+    EXPECT_FALSE(assets(other).load<Material>("materials/road.json", error));
+    EXPECT_NE(error.find("textures/road.png"), std::string::npos) << error;
+    EXPECT_EQ(World().service<AssetLibrary>().root(), "assets");
 }
 
 TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {
@@ -248,18 +288,15 @@ TEST(TexturePatterns, EveryPatternTilesWithoutASeam) {
 namespace {
 
 TEST_F(RenderTest, TheShippedMaterialsLoad) {
-    setAssetsRoot(NY_ASSETS);
-    clearAssetCache();
+    AssetLibrary shipped(NY_ASSETS);
     for (const char* path : {"materials/sky_day.json", "materials/sky_night.json", "materials/road.json",
                              "materials/water.json", "materials/water_lake.json", "materials/foam.json"}) {
         SCOPED_TRACE(path);
         std::string error;
-        auto m = std::dynamic_pointer_cast<Material>(loadAsset("material", path, error));
+        auto m = shipped.load<Material>(path, error);
         ASSERT_TRUE(m) << error;
         EXPECT_EQ(m->isSky(), std::string(path).find("sky") != std::string::npos);
     }
-    setAssetsRoot("assets");
-    clearAssetCache();
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(SceneLoader, BindingCallsItsOperationWithItsArgument) {
 
 TEST(SceneLoader, InstantiatedPrefabRunsCreationAfterItsReferencesAreSet) {
     SceneWorld w;
-    platform::scene::AssetsFolder::setCurrent(NY_FIXTURES);
+    platform::scene::setAssetsFolder(w.world, NY_FIXTURES);
     Object* parent = w.world.createObject("Garage");
     Object* car = platform::scene::instantiatePrefab(w.world, "prefabs/vehicles/car.json", parent);
     ASSERT_NE(car, nullptr);
@@ -179,7 +179,7 @@ TEST(SceneLoader, InstantiatedPrefabRunsCreationAfterItsReferencesAreSet) {
 TEST(SceneLoader, AFileEditedBetweenLoadsIsReadAnew) {
     SceneWorld w;
     TempAssets assets;
-    platform::scene::AssetsFolder::setCurrent(assets.dir());
+    platform::scene::setAssetsFolder(w.world, assets.dir());
     const std::string file = "prefabs/edited.json";
     using Clock = std::filesystem::file_time_type::clock;
     const auto earlier = Clock::now() - std::chrono::hours(2);
@@ -205,7 +205,6 @@ TEST(SceneLoader, AFileEditedBetweenLoadsIsReadAnew) {
     EXPECT_EQ(built(), 4);
     write(5, justNow);
     EXPECT_EQ(built(), 5);
-    platform::scene::AssetsFolder::setCurrent(NY_FIXTURES);
 }
 
 }  // namespace

@@ -168,21 +168,18 @@ inline void registerTestTypes() {
     platform::types().add<Collectable>();
     platform::types().add<Label>();
     platform::types().add<Kinds>();
-    platform::registerAssetLoader(
-        "sprite", [](const std::string& path, std::string& error) -> std::shared_ptr<platform::Asset> {
-            if (path.rfind("generated:", 0) == 0) {
-                return std::make_shared<FakeSprite>();
-            }
-            std::filesystem::path full;
-            if (!platform::scene::AssetsFolder::current().resolve(path, full, error)) {
-                return nullptr;
-            }
-            if (!std::filesystem::exists(full)) {
-                error = "no such file";
-                return nullptr;
-            }
-            return std::make_shared<FakeSprite>();
-        });
+    platform::registerAssetLoader("sprite",
+                                  [](platform::AssetLibrary& from, const std::string& path,
+                                     std::string& error) -> std::shared_ptr<platform::Asset> {
+                                      if (path.rfind("generated:", 0) == 0) {
+                                          return std::make_shared<FakeSprite>();
+                                      }
+                                      std::vector<uint8_t> bytes;
+                                      if (!from.read(path, bytes, error)) {
+                                          return nullptr;
+                                      }
+                                      return std::make_shared<FakeSprite>();
+                                  });
 }
 
 }  // namespace scenetest

@@ -170,7 +170,6 @@ TEST(Slice, SceneFilesSetTheTypeInTheNestedFields) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_TRUE(items[0].sliced);
     EXPECT_FLOAT_EQ(items[0].sliceBorderPx.left, 32);
-    setAssetsRoot("assets");
 }
 
 // Buttons and panels of the game use the rounded sprite; stretched whole, its corners would turn

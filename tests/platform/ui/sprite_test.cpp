@@ -36,9 +36,8 @@ protected:
         root = temp.path();
         fs::create_directories(root / "sprites");
         fs::create_directories(root / "fonts");
-        registerUiAssets(root.string());
+        registerUiAssets();
     }
-    ~Assets() override { setAssetsRoot("assets"); }
     void write(const std::string& relative, const std::vector<uint8_t>& bytes) {
         std::ofstream out(root / relative, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -56,6 +55,7 @@ protected:
 
     nytest::TempFolder temp;
     fs::path root;
+    AssetLibrary library{temp.path().string()};
 };
 
 TEST_F(Assets, PngLoadsAsRgbaRowsFromTheTop) {
@@ -63,7 +63,7 @@ TEST_F(Assets, PngLoadsAsRgbaRowsFromTheTop) {
     write("sprites/tiny.png",
           png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}));
     std::string error;
-    auto asset = loadAsset("sprite", "sprites/tiny.png", error);
+    auto asset = library.load("sprite", "sprites/tiny.png", error);
     auto sprite = std::dynamic_pointer_cast<Sprite>(asset);
     ASSERT_TRUE(sprite) << error;
     EXPECT_EQ(sprite->width, 2);
@@ -89,7 +89,7 @@ TEST_F(Assets, BadFilesAreLoadErrorsNamingThePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
-        EXPECT_FALSE(loadSpriteFile(c.path, error));
+        EXPECT_FALSE(loadSpriteFile(library, c.path, error));
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
@@ -102,13 +102,13 @@ TEST_F(Assets, BorderComesFromTheJsonBesideThePng) {
     std::string border = R"({"border": [2, 3, 1.5, 0]})";
     write("sprites/panel.json", std::vector<uint8_t>(border.begin(), border.end()));
     std::string error;
-    auto panel = loadSpriteFile("sprites/panel.png", error);
+    auto panel = loadSpriteFile(library, "sprites/panel.png", error);
     ASSERT_TRUE(panel) << error;
     EXPECT_FLOAT_EQ(panel->border.left, 2);
     EXPECT_FLOAT_EQ(panel->border.bottom, 3);
     EXPECT_FLOAT_EQ(panel->border.right, 1.5f);
     EXPECT_FLOAT_EQ(panel->border.top, 0);
-    auto plain = loadSpriteFile("sprites/plain.png", error);
+    auto plain = loadSpriteFile(library, "sprites/plain.png", error);
     ASSERT_TRUE(plain) << error;
     EXPECT_TRUE(plain->border.empty());
     // The generated panel shapes hold their round corners in their border.
@@ -136,7 +136,7 @@ TEST_F(Assets, BadBordersAreLoadErrorsNamingTheJson) {
         std::string json = c.json;
         write("sprites/panel.json", std::vector<uint8_t>(json.begin(), json.end()));
         std::string error;
-        EXPECT_FALSE(loadSpriteFile("sprites/panel.png", error));
+        EXPECT_FALSE(loadSpriteFile(library, "sprites/panel.png", error));
         EXPECT_NE(error.find("sprites/panel.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
@@ -150,7 +150,7 @@ TEST_F(Assets, LinkOutOfTheFolderIsRefused) {
     fs::create_symlink(outside, root / "sprites" / "link.png", ec);
     ASSERT_FALSE(ec);
     std::string error;
-    EXPECT_FALSE(loadSpriteFile("sprites/link.png", error));
+    EXPECT_FALSE(loadSpriteFile(library, "sprites/link.png", error));
     EXPECT_NE(error.find("leads out of the assets folder"), std::string::npos) << error;
     fs::remove(outside, ec);
 }
@@ -161,14 +161,14 @@ TEST_F(Assets, FontsHoldTheirBytesAndADamagedOneIsRefusedWithTheReason) {
     ASSERT_GT(bytes.size(), 100000u);
     write("fonts/title.ttf", bytes);
     std::string error;
-    auto font = std::dynamic_pointer_cast<Font>(loadAsset("font", "fonts/title.ttf", error));
+    auto font = library.load<Font>("fonts/title.ttf", error);
     ASSERT_TRUE(font) << error;
     EXPECT_EQ(font->bytes, bytes);
 
     write("fonts/short.ttf", {0, 1, 0, 0, 42});
-    EXPECT_FALSE(loadAsset("font", "fonts/short.ttf", error));
+    EXPECT_FALSE(library.load("font", "fonts/short.ttf", error));
     EXPECT_NE(error.find("fonts/short.ttf: not a font that can be read"), std::string::npos) << error;
-    EXPECT_FALSE(loadAsset("font", "fonts/none.ttf", error));
+    EXPECT_FALSE(library.load("font", "fonts/none.ttf", error));
     EXPECT_NE(error.find("fonts/none.ttf"), std::string::npos);
 }
 
@@ -195,7 +195,8 @@ TEST(Sprite, GeneratedShapesAreDrawn) {
 TEST(Sprite, GeneratedNamesLoadThroughTheRegistry) {
     registerUiTypes();
     std::string error;
-    auto s = std::dynamic_pointer_cast<Sprite>(loadAsset("sprite", "generated:coin", error));
+    AssetLibrary generated;
+    auto s = generated.load<Sprite>("generated:coin", error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->path, "generated:coin");
 }

@@ -26,8 +26,6 @@ protected:
     // `kinematic` holds it there, as the garage's stand does. Null (with failures) if it does not load.
     Object* load(VehicleTestContext& ctx, Vec3 position, bool kinematic = false) {
         registerRenderTypes();
-        // The lamps' materials are read through the process's assets folder.
-        scene::AssetsFolder::setCurrent(NY_ASSETS);
         Object* holder = ctx.world.createObject("Holder");
         holder->setActive(false);
         scene::SceneLoader loader(ctx.world, scene::AssetsFolder(NY_ASSETS));
