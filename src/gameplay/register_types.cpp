@@ -2,6 +2,7 @@
 
 #include "gameplay/car.h"
 #include "gameplay/damage_smoke.h"
+#include "gameplay/damage_tint.h"
 #include "gameplay/driving_line.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_loader.h"
@@ -25,6 +26,7 @@ void registerGameplayTypes() {
     t.add<RainStreaks>();
     t.add<NightHeadlights>();
     t.add<DamageSmoke>();
+    t.add<DamageTint>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/damage_smoke.h"
+#include "gameplay/damage_tint.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manager.h"
 #include "objectives/splash.h"
@@ -135,6 +136,44 @@ TEST(DamageSmoke, TheVehicleSmokesOnceBadlyHurt) {
         }
         EXPECT_EQ(risen > 0, health < 60) << "smoke below 60 % of the starting health";
     }
+}
+
+// The paint darkens with the health lost, and only on the vehicle in play: a car taken out of play
+// (a restart with another vehicle) gets its own paint back.
+TEST(DamageTint, ThePaintDarkensWithTheHealthLost) {
+    platform::World world;
+    auto* level = world.createObjectWith<gameplay::LevelManager>("Level");
+    level->playerHelth = 100;
+    gameplay::GameManager* gm = gameplay::GameManager::Instance();
+    gm->levelManager = level;
+    auto car = [&](const char* name) {
+        platform::Object* root = world.createObject(name);
+        auto* body = world.createObject("Body", root)->addComponent<platform::MeshRenderer>();
+        body->color = {0.9f, 0.5f, 0.5f, 1};
+        return root;
+    };
+    platform::Object* first = car("First");
+    gm->vehicle = first;
+    world.createObjectWith<gameplay::DamageTint>("Tint");
+    auto paint = [](platform::Object* c) {
+        return c->find("Body")->getComponent<platform::MeshRenderer>()->color;
+    };
+    float before = 2;
+    for (int health : {100, 70, 30, 0, -20}) {
+        SCOPED_TRACE(health);
+        gm->health = health;
+        world.step(1.0f / 60);
+        const platform::Color c = paint(first);
+        EXPECT_EQ(c.r > 0.9f - 1e-6f, health == 100) << "untouched only at full health";
+        EXPECT_LE(c.r, before);
+        EXPECT_GT(c.r, 0.3f) << "its own colour still shows";
+        before = c.r;
+    }
+    EXPECT_LT(paint(first).r, 0.9f * 0.7f) << "a wrecked car is clearly darker";
+    gm->vehicle = car("Second");
+    world.step(1.0f / 60);
+    EXPECT_EQ(paint(first), (platform::Color{0.9f, 0.5f, 0.5f, 1}));
+    EXPECT_LT(paint(gm->vehicle.get()).r, 0.9f * 0.7f) << "the car in play shows the damage";
 }
 
 }  // namespace

@@ -76,6 +76,30 @@ TEST_P(VehiclePrefab, LoadsWithItsPartsAndDrives) {
     EXPECT_GT(car->up().y, 0.95f);
 }
 
+// A crash costs health by its speed, but a player survives one: head-on into a wall at 130 km/h
+// every vehicle loses between a fifth and a half of a level's 100, and a knock at 30 km/h little.
+TEST_P(VehiclePrefab, AHeadOnCrashCostsHealthByItsSpeedAndIsSurvived) {
+    struct Case {
+        float kmh;
+        int least;
+        int most;
+    } cases[] = {{130, 20, 50}, {30, 0, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kmh);
+        VehicleTestContext ctx;
+        Object* car = load(ctx, {0, 1, 0});
+        ASSERT_TRUE(car);
+        ctx.createBox("Wall", {0, 2, 30}, {20, 4, 1});
+        ctx.simulate(1);
+        int lost = 0;
+        ctx.root().onImpact.addListener([&](const Value& v) { lost += std::get<int32_t>(v); });
+        ctx.body().velocity = {0, 0, c.kmh / 3.6f};
+        ctx.simulate(2);
+        EXPECT_GE(lost, c.least);
+        EXPECT_LE(lost, c.most);
+    }
+}
+
 // The part of `triangle` (in a tyre's axes: axle along x) between the tyre's two faces, |x| <= halfWidth.
 std::vector<Vec3> betweenFaces(const std::vector<Vec3>& triangle, float halfWidth) {
     std::vector<Vec3> poly = triangle;
