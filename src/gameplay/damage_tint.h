@@ -16,7 +16,7 @@ namespace gameplay {
 // from the first hard knock on.
 class DamageTint final : public platform::Behaviour {
 public:
-    float darkest = 0.8f;   // the share of the paint's brightness gone when no health is left, 0..1
+    float darkest = 0.8f;  // the share of the paint's brightness gone when no health is left, 0..1
 
     static platform::Reflect<DamageTint> reflect();
 

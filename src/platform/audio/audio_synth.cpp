@@ -59,6 +59,17 @@ void normalize(std::vector<float>& s, float peak) {
     }
 }
 
+// Cross-fades the last twentieth of a second into the start, so a noise loops without a click.
+void loopWithoutSeam(std::vector<float>& s) {
+    size_t fade = kRate / 20;
+    for (size_t i = 0; i < fade; ++i) {
+        float w = static_cast<float>(i) / static_cast<float>(fade);
+        size_t j = s.size() - fade + i;
+        s[i] = s[i] * w + s[j] * (1 - w);
+    }
+    s.resize(s.size() - fade);
+}
+
 std::vector<float> engine() {
     // 1 s holds a whole number of cycles of every partial, so the loop has no seam.
     std::vector<float> s = buffer(1.0);
@@ -88,14 +99,7 @@ std::vector<float> skid() {
         double squeal = std::sin(kTau * 880 * t + 3 * std::sin(kTau * 6 * t));
         s[i] = band * 0.6f + static_cast<float>(squeal * 0.35);
     }
-    // Cross-fade the ends so the noise loops without a click.
-    size_t fade = kRate / 20;
-    for (size_t i = 0; i < fade; ++i) {
-        float w = static_cast<float>(i) / static_cast<float>(fade);
-        size_t j = s.size() - fade + i;
-        s[i] = s[i] * w + s[j] * (1 - w);
-    }
-    s.resize(s.size() - fade);
+    loopWithoutSeam(s);
     return s;
 }
 
@@ -162,6 +166,24 @@ std::vector<float> swoosh() {
         low += (n.next() - low) * static_cast<float>(0.05 + 0.4 * along);
         s[i] = low * static_cast<float>(std::sin(kPi * along));
     }
+    return s;
+}
+
+// The boost's roar: a deep rumble under rushing noise, looped.
+std::vector<float> boost() {
+    std::vector<float> s = buffer(1.0);
+    Noise n;
+    float low = 0;
+    float rush = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        float white = n.next();
+        low += (white - low) * 0.02f;
+        rush += (white - rush) * 0.25f;
+        double rumble = std::sin(kTau * 45 * t) * (0.6 + 0.4 * std::sin(kTau * 9 * t));
+        s[i] = low * 2.5f + (white - rush) * 0.25f + static_cast<float>(rumble * 0.3);
+    }
+    loopWithoutSeam(s);
     return s;
 }
 
@@ -234,10 +256,10 @@ struct Sound {
 };
 
 constexpr Sound kSounds[] = {
-    {"engine", engine, 0.7f},         {"skid", skid, 0.6f},      {"coin", coin, 0.8f},
-    {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f},    {"jingle", jingle, 0.8f},
-    {"music", music, 0.6f},           {"tick", tick, 0.5f},      {"swoosh", swoosh, 0.5f},
-    {"crash", crash, 0.9f},           {"fanfare", fanfare, 0.8f}};
+    {"engine", engine, 0.7f},         {"skid", skid, 0.6f},       {"coin", coin, 0.8f},
+    {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f},     {"jingle", jingle, 0.8f},
+    {"music", music, 0.6f},           {"tick", tick, 0.5f},       {"swoosh", swoosh, 0.5f},
+    {"crash", crash, 0.9f},           {"fanfare", fanfare, 0.8f}, {"boost", boost, 0.7f}};
 
 }  // namespace
 

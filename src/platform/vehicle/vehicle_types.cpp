@@ -4,6 +4,7 @@
 #include "platform/core/reflect.h"
 #include "platform/physics/physics_types.h"
 #include "platform/vehicle/blob_shadow.h"
+#include "platform/vehicle/boost_flame.h"
 #include "platform/vehicle/camera_shake.h"
 #include "platform/vehicle/crash_effects.h"
 #include "platform/vehicle/flip_back.h"
@@ -23,7 +24,7 @@ namespace platform::vehicle {
 
 void registerVehicleTypes() {
     registerPhysicsTypes();
-    registerAudioTypes();  // the crash sound
+    registerAudioTypes();  // the crash and boost sounds
     types().add<VehicleRoot>();
     types().add<Wheel>();
     types().add<VehicleEngine>();
@@ -37,6 +38,7 @@ void registerVehicleTypes() {
     types().add<StuntPopup>();
     types().add<CameraShake>();
     types().add<CrashEffects>();
+    types().add<BoostFlame>();
     types().add<SkidMarks>();
     types().add<TyreSmoke>();
 }

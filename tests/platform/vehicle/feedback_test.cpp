@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/asset.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/quality_settings.h"
@@ -11,6 +14,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/register_types.h"
 #include "platform/vehicle/blob_shadow.h"
+#include "platform/vehicle/boost_flame.h"
 #include "platform/vehicle/camera_shake.h"
 #include "platform/vehicle/crash_effects.h"
 #include "platform/vehicle/skid_marks.h"
@@ -324,6 +328,43 @@ TEST(TyreSmoke, OffTheRoadThePuffsAreDust) {
             EXPECT_EQ((Color{c.r, c.g, c.b, 1}), want);
         }
     }
+}
+
+// The flame and the roar are there exactly while the car boosts, and go when the boost is let go
+// or runs out.
+TEST(BoostFlame, BurnsAndRoarsOnlyWhileBoosting) {
+    Feedback f;
+    auto* roar = f.world.createObjectWith<AudioSource>("Boost Sound", f.car);
+    roar->playOnAwake = false;
+    std::string error;
+    roar->clip = assets(f.world).load<AudioClip>("generated:boost", error);
+    ASSERT_TRUE(roar->clip) << error;
+    auto* flame = f.car->addComponent<vehicle::BoostFlame>();
+    flame->boostSound = roar;
+    f.frames(2);
+    ASSERT_TRUE(flame->flame());
+    auto burning = [&] { return flame->flame()->activeSelf(); };
+    EXPECT_FALSE(burning());
+    f.pad->ThrottleDown();
+    f.simulate(0.5f);
+    EXPECT_FALSE(burning()) << "driving alone shows no flame";
+    EXPECT_FALSE(roar->isPlaying());
+    f.pad->BoostDown();
+    f.simulate(0.5f);
+    EXPECT_TRUE(f.engine().boosting());
+    EXPECT_TRUE(burning());
+    EXPECT_TRUE(roar->isPlaying());
+    // Behind the car, streaming back from its rear.
+    Vec3 local = f.car->inverseTransformPoint(flame->flame()->child(0)->position());
+    EXPECT_LT(local.z, flame->exhaust.z);
+    f.pad->BoostUp();
+    f.simulate(0.2f);
+    EXPECT_FALSE(burning());
+    EXPECT_FALSE(roar->isPlaying());
+    f.pad->BoostDown();
+    f.simulate(6);  // longer than a full boost lasts
+    EXPECT_FALSE(f.engine().boosting());
+    EXPECT_FALSE(burning()) << "an empty boost burns nothing";
 }
 
 }  // namespace
