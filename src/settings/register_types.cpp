@@ -2,6 +2,8 @@
 
 #include "platform/core/reflect.h"
 #include "settings/keyboard_controls.h"
+#include "settings/level_music.h"
+#include "settings/music_ducking.h"
 #include "settings/set_controls.h"
 #include "settings/setting_dialogue.h"
 #include "settings/sound_settings.h"
@@ -16,6 +18,8 @@ void registerSettingsTypes() {
     t.add<SoundSettings>();
     t.add<SetControls>();
     t.add<KeyboardControls>();
+    t.add<LevelMusic>();
+    t.add<MusicDucking>();
 }
 
 }  // namespace settings

@@ -12,7 +12,8 @@ namespace platform {
 // A sound: PCM samples, mono or stereo, interleaved, as floats from -1 to 1. Loaded from a WAV
 // file under assets/sounds/ or synthesised by name ("generated:engine", "generated:skid",
 // "generated:coin", "generated:checkpoint", "generated:click", "generated:jingle",
-// "generated:music", "generated:tick", "generated:swoosh", "generated:crash", "generated:fanfare").
+// "generated:music", "generated:tick", "generated:swoosh", "generated:crash", "generated:fanfare",
+// "generated:boost" and the levels' tunes "generated:music_rural" and so on, see synthesizeSound).
 class AudioClip final : public Asset {
 public:
     static constexpr const char* kAssetKind = "audio";

@@ -224,29 +224,66 @@ std::vector<float> fanfare() {
     return s;
 }
 
-std::vector<float> music() {
-    // Four bars at 120 beats a minute over I–V–vi–IV in C; every note ends inside the loop.
-    constexpr double beat = 0.5;
+// A looping tune of four bars over four chords: a bass on the beats (root and fifth, or the root
+// in eighths), a held chord and an arpeggio above it. Every note ends inside the loop.
+struct Tune {
+    double bpm;
+    int roots[4];   // MIDI notes of the chords' roots, an octave under the chord
+    int thirds[4];  // 4 major, 3 minor
+    bool drivingBass;
+    int arp[4];   // steps above the root an octave up, played in eighths (0 the root, 1 the third, 2 the
+                  // fifth)
+    float pluck;  // the arpeggio's decay: higher is shorter
+};
+
+std::vector<float> tune(const Tune& t) {
+    const double beat = 60.0 / t.bpm;
     std::vector<float> s = buffer(16 * beat);
-    int roots[] = {48, 43, 45, 41};
-    int thirds[] = {4, 4, 3, 4};
     for (int bar = 0; bar < 4; ++bar) {
         double start = bar * 4 * beat;
-        int r = roots[bar];
-        for (int b = 0; b < 4; ++b) {
-            note(s, start + b * beat, beat * 0.95, midiHz(r - 12 + (b % 2 == 1 ? 7 : 0)), 0.35f, 4,
-                 {1.0f, 0.3f});
+        int r = t.roots[bar];
+        int third = t.thirds[bar];
+        if (t.drivingBass) {
+            for (int e = 0; e < 8; ++e) {
+                note(s, start + e * beat / 2, beat / 2 * 0.9, midiHz(r - 12), 0.3f, 6, {1.0f, 0.4f, 0.1f});
+            }
+        } else {
+            for (int b = 0; b < 4; ++b) {
+                note(s, start + b * beat, beat * 0.95, midiHz(r - 12 + (b % 2 == 1 ? 7 : 0)), 0.35f, 4,
+                     {1.0f, 0.3f});
+            }
         }
-        for (int k : {12, 12 + thirds[bar], 19}) {
+        for (int k : {12, 12 + third, 19}) {
             note(s, start, 4 * beat * 0.98, midiHz(r + k), 0.12f, 0.6, {1.0f, 0.2f, 0.05f});
         }
-        int arp[] = {12 + 12, 12 + 12 + thirds[bar], 12 + 19, 12 + 12 + thirds[bar]};
+        const int steps[3] = {0, third, 7};
         for (int e = 0; e < 8; ++e) {
-            note(s, start + e * beat / 2, beat / 2 * 0.9, midiHz(r + arp[e % 4]), 0.18f, 8,
-                 {1.0f, 0.0f, 0.2f});
+            note(s, start + e * beat / 2, beat / 2 * 0.9, midiHz(r + 24 + steps[t.arp[e % 4]]), 0.18f,
+                 t.pluck, {1.0f, 0.0f, 0.2f});
         }
     }
     return s;
+}
+
+// The menus' tune: I–V–vi–IV in C at 120 beats a minute.
+std::vector<float> music() {
+    return tune({120, {48, 43, 45, 41}, {4, 4, 3, 4}, false, {0, 1, 2, 1}, 8});
+}
+// A tune for each look of the levels.
+std::vector<float> musicRural() {  // G major, easy-going: I–IV–V–IV
+    return tune({112, {43, 48, 50, 48}, {4, 4, 4, 4}, false, {0, 2, 1, 2}, 9});
+}
+std::vector<float> musicDesert() {  // A minor, dry and plucked: i–VI–VII–i
+    return tune({100, {45, 41, 43, 45}, {3, 4, 4, 3}, false, {0, 2, 0, 1}, 12});
+}
+std::vector<float> musicCity() {  // D minor, driving eighths: i–VI–VII–v
+    return tune({128, {50, 46, 48, 45}, {3, 4, 4, 3}, true, {0, 1, 2, 2}, 10});
+}
+std::vector<float> musicForest() {  // E minor, slow and ringing: i–VI–III–VII
+    return tune({92, {40, 48, 43, 50}, {3, 4, 4, 4}, false, {0, 1, 2, 1}, 4});
+}
+std::vector<float> musicYard() {  // F major, bouncy: I–V–vi–IV
+    return tune({124, {41, 48, 50, 46}, {4, 4, 3, 4}, true, {0, 2, 1, 2}, 9});
 }
 
 struct Sound {
@@ -255,11 +292,23 @@ struct Sound {
     float peak;
 };
 
-constexpr Sound kSounds[] = {
-    {"engine", engine, 0.7f},         {"skid", skid, 0.6f},       {"coin", coin, 0.8f},
-    {"checkpoint", checkpoint, 0.8f}, {"click", click, 0.6f},     {"jingle", jingle, 0.8f},
-    {"music", music, 0.6f},           {"tick", tick, 0.5f},       {"swoosh", swoosh, 0.5f},
-    {"crash", crash, 0.9f},           {"fanfare", fanfare, 0.8f}, {"boost", boost, 0.7f}};
+constexpr Sound kSounds[] = {{"engine", engine, 0.7f},
+                             {"skid", skid, 0.6f},
+                             {"coin", coin, 0.8f},
+                             {"checkpoint", checkpoint, 0.8f},
+                             {"click", click, 0.6f},
+                             {"jingle", jingle, 0.8f},
+                             {"music", music, 0.6f},
+                             {"tick", tick, 0.5f},
+                             {"swoosh", swoosh, 0.5f},
+                             {"crash", crash, 0.9f},
+                             {"fanfare", fanfare, 0.8f},
+                             {"boost", boost, 0.7f},
+                             {"music_rural", musicRural, 0.6f},
+                             {"music_desert", musicDesert, 0.6f},
+                             {"music_city", musicCity, 0.6f},
+                             {"music_forest", musicForest, 0.6f},
+                             {"music_yard", musicYard, 0.6f}};
 
 }  // namespace
 

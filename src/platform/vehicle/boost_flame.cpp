@@ -17,7 +17,8 @@ float finiteOr(float v, float fallback, float lo, float hi) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
-MeshRenderer* cone(World& world, Object* parent, const char* name, const std::shared_ptr<Material>& material) {
+MeshRenderer* cone(World& world, Object* parent, const char* name,
+                   const std::shared_ptr<Material>& material) {
     Object* o = world.createObject(name, parent);
     auto* r = o->addComponent<MeshRenderer>();
     r->shape = MeshRenderer::Shape::Cone;

@@ -144,8 +144,9 @@ TEST_F(AudioTest, ASoundThatDoesNotLoopEndsAndOneShotsMixOver) {
 }
 
 TEST(AudioClip, GeneratedSoundsAreAudibleAndInRange) {
-    for (const char* name : {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick",
-                             "swoosh", "crash", "fanfare"}) {
+    for (const char* name :
+         {"engine", "skid", "coin", "checkpoint", "click", "jingle", "music", "tick", "swoosh", "crash",
+          "fanfare", "boost", "music_rural", "music_desert", "music_city", "music_forest", "music_yard"}) {
         SCOPED_TRACE(name);
         AudioClip c;
         ASSERT_TRUE(synthesizeSound(name, c));
