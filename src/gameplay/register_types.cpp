@@ -5,6 +5,7 @@
 #include "gameplay/damage_tint.h"
 #include "gameplay/driving_line.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/ghost_run.h"
 #include "gameplay/level_loader.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/player_smooth_follow.h"
@@ -27,6 +28,7 @@ void registerGameplayTypes() {
     t.add<NightHeadlights>();
     t.add<DamageSmoke>();
     t.add<DamageTint>();
+    t.add<GhostRun>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();

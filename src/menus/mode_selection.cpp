@@ -19,10 +19,13 @@ void ModeSelection::UpdateUI() {
     // Any number but 1 to 4 turns none on.
     int index = modeIndex >= 1 && modeIndex <= 4 ? modeIndex - 1 : -1;
     showChoice({oneWayToggle, twoWayToggle, timeAttackToggle, speedBombToggle}, index);
-    // No mode has rules of its own yet (the mode chosen here changes nothing in a level), so no
-    // mode has a best score to show: each card says so rather than a "0" that never changes.
-    for (const platform::Ref<platform::Label>* score :
-         {&oneWayScore, &twoWayScore, &timeAttackScore, &speedBombScore}) {
+    // Time attack races the ghost of the best run and keeps a score; the other modes have no rules
+    // of their own yet, so their cards say so rather than show a "0" that never changes.
+    if (timeAttackScore) {
+        timeAttackScore->text =
+            std::to_string(platform::prefs(world()).getInt(progress::kBestScoreTimeAttack, 0));
+    }
+    for (const platform::Ref<platform::Label>* score : {&oneWayScore, &twoWayScore, &speedBombScore}) {
         if (*score) {
             (*score)->text = kComingSoon;
         }

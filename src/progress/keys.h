@@ -50,10 +50,14 @@ inline constexpr const char* kBestScoreBomb = "bestScoreBomb";
 // whole seconds (int) it was won in; nothing before it is won (progress::Progress::best).
 inline constexpr const char* kBestStarsPrefix = "BestStars";
 inline constexpr const char* kBestTimePrefix = "BestTime";
+// The fastest time attack win of career level N, under this followed by N: int hundredths of a
+// second (its ghost is the data folder's ghost_level_NN.dat).
+inline constexpr const char* kTimeAttackBestPrefix = "TimeAttackBest";
 // A garage purchase the save file may not hold yet (economy::Purchase).
 inline constexpr const char* kPendingPurchase = "PendingPurchase";
 
 // Values.
+inline constexpr int kTimeAttackMode = 3;                  // kSelectedModeIndex of time attack
 inline constexpr const char* kCareerMode = "CarrierMode";  // kPlayMode of the career
 inline constexpr const char* kFreeMode = "FreeMode";       // kPlayMode of the free run
 inline constexpr const char* kSteering = "Steering";       // kControls: the on-screen wheel

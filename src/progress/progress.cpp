@@ -70,6 +70,29 @@ bool Progress::recordWin(int32_t level, int32_t stars, int32_t seconds) {
     return store_.setAll({{bestStarsKey(level), newStars}, {bestTimeKey(level), newSeconds}});
 }
 
+bool Progress::timeAttack() const {
+    return store_.getInt(kSelectedModeIndex, 1) == kTimeAttackMode;
+}
+
+int32_t Progress::timeAttackBest(int32_t level) const {
+    const std::string key = kTimeAttackBestPrefix + std::to_string(level);
+    return store_.has(key) ? std::max(store_.getInt(key, -1), 0) : -1;
+}
+
+bool Progress::recordTimeAttack(int32_t level, int32_t hundredths, int32_t score) {
+    const int32_t before = timeAttackBest(level);
+    const int32_t time = std::max(hundredths, 0);
+    if (before >= 0 && before <= time) {
+        return false;
+    }
+    return store_.setAll(
+        {{kTimeAttackBestPrefix + std::to_string(level), time}, {kBestScoreTimeAttack, score}});
+}
+
+int32_t Progress::timeAttackScore() const {
+    return std::max(store_.getInt(kBestScoreTimeAttack, 0), 0);
+}
+
 Progress::Controls Progress::controls() const {
     const std::string name = store_.getString(kControls, "");
     if (name.empty()) {

@@ -53,6 +53,15 @@ public:
     // true when either did, as a first win does.
     bool recordWin(int32_t level, int32_t stars, int32_t seconds);
 
+    // Time attack is the mode chosen on the mode screen.
+    bool timeAttack() const;
+    // The fastest time attack win of a career level, in hundredths of a second; -1 before one.
+    int32_t timeAttackBest(int32_t level) const;
+    // Keeps a time attack win that beats the level's best, with the mode's new score, in one
+    // write; true when it did.
+    bool recordTimeAttack(int32_t level, int32_t hundredths, int32_t score);
+    int32_t timeAttackScore() const;
+
     Controls controls() const;
     // The scheme and its number (0 buttons, 1 tilt, 2 wheel), in one write so a kill cannot leave
     // them apart.

@@ -18,8 +18,8 @@ class MusicDucking final : public platform::Behaviour {
 public:
     platform::Ref<platform::AudioSource> music;  // the background music
     std::vector<platform::Ref<platform::Object>> panels;
-    float duckedShare = 0.35f;   // of the music's own volume while a panel is shown
-    float fadeSeconds = 0.3f;    // s from full to ducked and back
+    float duckedShare = 0.35f;  // of the music's own volume while a panel is shown
+    float fadeSeconds = 0.3f;   // s from full to ducked and back
 
     static platform::Reflect<MusicDucking> reflect();
 

@@ -47,6 +47,16 @@ TEST_F(Play, AutopilotWinsLevelOneAndNextOpensLevelTwo) {
     EXPECT_NE(output.find("319"), std::string::npos) << "the result's total stays in the store: " << output;
 }
 
+TEST_F(Play, TimeAttackRacesTheGhostOfTheBestRunAndKeepsABetterOne) {
+    ASSERT_EQ(store("Level", 1), 0) << output;
+    ASSERT_EQ(store("SelectedModeIndex", 3), 0) << output;
+    EXPECT_EQ(playScript("time_attack_ghost.txt", true), 0) << output;
+    ASSERT_EQ(run("prefs list"), 0) << output;
+    EXPECT_NE(output.find("TimeAttackBest1 int 1660"), std::string::npos) << output;
+    EXPECT_TRUE(fs::is_regular_file(dataDir / "ghost_level_01.dat"))
+        << "the ghost is kept in the data folder";
+}
+
 TEST_F(Play, TheResultRowsSlideInAndCountUpWhileThePanelIsPaused) {
     ASSERT_EQ(store("Level", 1), 0) << output;
     EXPECT_EQ(playScript("result_counts_while_paused.txt", true), 0) << output;

@@ -64,19 +64,22 @@ TEST_F(ChoiceScreens, ModeShowsTheStoredModeAndTheBestScoresWithoutStoring) {
     });
     revisit(*mode);
     EXPECT_EQ(on(), (std::vector<bool>{true, false, false, false})) << "mode 1 on a first visit";
-    for (auto* s : scores) {
-        EXPECT_EQ(s->text, "Coming soon") << "no mode has rules, so none has a best score";
+    EXPECT_EQ(scores[2]->text, "0") << "time attack's score, none yet";
+    for (auto* s : {scores[0], scores[1], scores[3]}) {
+        EXPECT_EQ(s->text, "Coming soon") << "the modes without rules have no best score";
     }
     EXPECT_TRUE(stored().empty()) << "a visit stores nothing";
 
     platform::prefs(world).setInt("bestScoreTimeAttack", 1250);
+    platform::prefs(world).setInt("bestScoreOneWay", 40);
     toggles[2]->Press();
     mode->SelectMode();
     EXPECT_EQ(platform::prefs(world).getInt("SelectedModeIndex"), 3);
     toggles[0]->Press();
     revisit(*mode);
     EXPECT_EQ(on(), (std::vector<bool>{false, false, true, false})) << "the stored mode, not the last click";
-    EXPECT_EQ(scores[2]->text, "Coming soon") << "a stored score of a mode without rules is not shown";
+    EXPECT_EQ(scores[2]->text, "1250");
+    EXPECT_EQ(scores[0]->text, "Coming soon") << "a stored score of a mode without rules is not shown";
 
     platform::prefs(world).setInt("SelectedModeIndex", 9);
     revisit(*mode);
