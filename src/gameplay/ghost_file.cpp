@@ -121,7 +121,8 @@ GhostRecord::Pose GhostRecord::poseAt(int32_t step) const {
     }
     const Pose& a = poses[static_cast<size_t>(i)];
     const Pose& b = poses[static_cast<size_t>(i) + 1];
-    return {platform::math::lerp(a.position, b.position, t), platform::Quat::slerp(a.rotation, b.rotation, t)};
+    return {platform::math::lerp(a.position, b.position, t),
+            platform::Quat::slerp(a.rotation, b.rotation, t)};
 }
 
 std::string ghostFileName(int32_t level) {
@@ -181,7 +182,8 @@ std::optional<GhostRecord> decodeGhost(std::string_view bytes, std::string& why)
     GhostRecord run;
     uint32_t checkpoints = 0;
     bool ok = r.i32(run.level) && r.i32(run.vehicle) && r.u64(run.course) && r.i32(run.stride) &&
-              r.f32(run.stepSeconds) && r.i32(run.finishStep) && r.u32(checkpoints) && checkpoints <= kMaxCheckpoints;
+              r.f32(run.stepSeconds) && r.i32(run.finishStep) && r.u32(checkpoints) &&
+              checkpoints <= kMaxCheckpoints;
     for (uint32_t i = 0; ok && i < checkpoints; ++i) {
         int32_t s = 0;
         ok = r.i32(s);

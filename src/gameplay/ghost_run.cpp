@@ -96,7 +96,9 @@ void GhostRun::loadBest(const std::string& path) {
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
     if (ec || size > kMaxGhostBytes || !in) {
-        why = ec ? ec.message() : size > kMaxGhostBytes ? "it is far too big for a ghost" : "it cannot be opened";
+        why = ec                      ? ec.message()
+              : size > kMaxGhostBytes ? "it is far too big for a ghost"
+                                      : "it cannot be opened";
     } else {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -160,7 +162,8 @@ void GhostRun::onFixedStep() {
     }
     auto* checkpoints =
         gm->levelManager ? gm->levelManager->object().getComponent<objectives::CheckPointManager>() : nullptr;
-    while (checkpoints && static_cast<int32_t>(recording_.checkpointSteps.size()) < checkpoints->collectedCheckPoint) {
+    while (checkpoints &&
+           static_cast<int32_t>(recording_.checkpointSteps.size()) < checkpoints->collectedCheckPoint) {
         const size_t k = recording_.checkpointSteps.size();
         recording_.checkpointSteps.push_back(step_);
         if (best_ && k < best_->checkpointSteps.size()) {
@@ -219,7 +222,8 @@ int32_t GhostRun::scoreWith(int32_t level, int32_t hundredths) const {
         const int32_t best = n == level ? hundredths : stored.timeAttackBest(n);
         if (lm && best >= 0) {
             const double left = static_cast<double>(lm->totalTime) - best / 100.0;
-            score = platform::math::saturatingAdd(score, std::max(0, platform::math::clampToInt(std::floor(left))));
+            score = platform::math::saturatingAdd(score,
+                                                  std::max(0, platform::math::clampToInt(std::floor(left))));
         }
     }
     return score;
@@ -244,8 +248,8 @@ void GhostRun::finish() {
         if (platform::writeFileAtomic(path, encodeGhost(recording_), &why)) {
             platform::log::info("ghost", "level " + std::to_string(recording_.level) + ": a new best run, " +
                                              std::to_string(hundredths / 100) + "." +
-                                             std::to_string(hundredths % 100 / 10) + std::to_string(hundredths % 10) +
-                                             " s");
+                                             std::to_string(hundredths % 100 / 10) +
+                                             std::to_string(hundredths % 10) + " s");
         } else {
             platform::log::warn("ghost", "the new best run cannot be kept: " + why);
         }

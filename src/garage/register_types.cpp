@@ -1,6 +1,7 @@
 #include "garage/register_types.h"
 
 #include "garage/set_bike_textures.h"
+#include "garage/stage_framing.h"
 #include "garage/turntable.h"
 #include "garage/upgrade_dialogue.h"
 #include "garage/vehicle_color.h"
@@ -23,6 +24,7 @@ void registerGarageTypes() {
     t.add<SetBikeTextures>();
     t.add<VehicleColor>();
     t.add<Turntable>();
+    t.add<StageFraming>();
 }
 
 }  // namespace garage

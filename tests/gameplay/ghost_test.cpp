@@ -125,7 +125,8 @@ protected:
                 }
             }
             step();
-            if (ghost->recording().checkpointSteps.size() > splits.size() && ghost->splitPanel->activeInHierarchy()) {
+            if (ghost->recording().checkpointSteps.size() > splits.size() &&
+                ghost->splitPanel->activeInHierarchy()) {
                 splits.push_back(ghost->splitText->text);
                 ghostAtCheckpoints.push_back(ghost->ghost()->position());
                 carAtCheckpoints.push_back({5 + pace * static_cast<float>(s + 1), 1, 7});
@@ -183,7 +184,8 @@ TEST_F(TimeAttack, ADamagedOrStaleGhostIsSetAsideAndNeverRaced) {
         bool damage;
         float wallSize;
         const char* logged;
-    } cases[] = {{"damaged", true, 4, "checksum"}, {"another version of the level", false, 6, "another version"}};
+    } cases[] = {{"damaged", true, 4, "checksum"},
+                 {"another version of the level", false, 6, "another version"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         play(0.5f, {30, 60, 90, 120});
