@@ -28,17 +28,6 @@ constexpr std::uintmax_t kMaxGhostBytes = 8u << 20;
 const platform::Color kAhead{0.45f, 1.0f, 0.55f, 1};
 const platform::Color kBehind{1.0f, 0.45f, 0.4f, 1};
 
-// Whether `o` and every parent below `root` are switched on in the model: its effects (a boost
-// flame, smoke) stay off in the ghost.
-bool shownBelow(const platform::Object& o, const platform::Object& root) {
-    for (const platform::Object* at = &o; at && at != &root; at = at->parent()) {
-        if (!at->activeSelf()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 uint64_t GhostRun::courseOf(const platform::Object& level) {
@@ -125,7 +114,7 @@ void GhostRun::buildGhost(const platform::Object& model) {
     const platform::Quat toModel = model.rotation().inverse();
     for (platform::MeshRenderer* r : model.getComponentsInChildren<platform::MeshRenderer>(true)) {
         const platform::Object& part = r->object();
-        if (!shownBelow(part, model)) {
+        if (!part.activeBelow(model)) {
             continue;
         }
         platform::Object* copy = world().createObject(part.name(), car);

@@ -13,30 +13,21 @@
 namespace garage {
 namespace {
 
-// Whether `o` and every parent below `root` are switched on: the parts of a vehicle that show.
-bool shownBelow(const platform::Object& o, const platform::Object& root) {
-    for (const platform::Object* at = &o; at && at != &root; at = at->parent()) {
-        if (!at->activeSelf()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 float finiteOr(float v, float fallback) {
     return std::isfinite(v) ? v : fallback;
 }
 
 }  // namespace
 
-bool StageFraming::turningBounds(const platform::Object& vehicle, const platform::Object& stand, Bounds& out) {
+bool StageFraming::turningBounds(const platform::Object& vehicle, const platform::Object& stand,
+                                 Bounds& out) {
     // In the stand's frame the turn is about its y axis: a point's distance from that axis and its
     // height stay the same however far it has turned.
     float radius = 0;
     float low = INFINITY;
     float high = -INFINITY;
     for (platform::MeshRenderer* r : vehicle.getComponentsInChildren<platform::MeshRenderer>()) {
-        if (!shownBelow(r->object(), vehicle)) {
+        if (!r->object().activeBelow(vehicle)) {
             continue;
         }
         for (platform::Vec3 p : r->sharedMesh().positions) {
@@ -106,7 +97,8 @@ void StageFraming::onLateFrame() {
     const float forHeight = r + (bounds_.halfHeight + r * tilt) / std::tan(halfUp);
     const float d = std::max(forWidth, forHeight);
     const platform::Vec3 towards =
-        platform::Vec3{std::tan((angleLeft + angleRight) / 2), std::tan((angleDown + angleUp) / 2), 1}.normalized();
+        platform::Vec3{std::tan((angleLeft + angleRight) / 2), std::tan((angleDown + angleUp) / 2), 1}
+            .normalized();
     const platform::Vec3 middle = stand->transformPoint(bounds_.middle);
     object().setPosition(middle - turn * (towards * d));
 }

@@ -28,7 +28,8 @@ TEST(StageFraming, TheVehicleFitsBetweenTheControlsAtEveryAspectRatio) {
     const Vec3 sizes[] = {{1.9f, 1.3f, 4.1f}, {2.4f, 2.1f, 5.8f}};
     for (const Screen& s : screens) {
         for (Vec3 size : sizes) {
-            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + ", " + std::to_string(size.z) + " m");
+            SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
+                         std::to_string(size.z) + " m");
             platform::World world;
             world.system<platform::UiSystem>().setScreenSize(s.width, s.height);
             auto* canvas = world.createObjectWith<platform::Canvas>("MenuCanvas");
@@ -68,7 +69,8 @@ TEST(StageFraming, TheVehicleFitsBetweenTheControlsAtEveryAspectRatio) {
                 float below = INFINITY;
                 float above = -INFINITY;
                 for (int corner = 0; corner < 8; ++corner) {
-                    const Vec3 local{(corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y,
+                    const Vec3 local{(corner & 1 ? 0.5f : -0.5f) * size.x,
+                                     (corner & 2 ? 0.5f : -0.5f) * size.y,
                                      (corner & 4 ? 0.5f : -0.5f) * size.z};
                     const Vec3 v = view.transformPoint(body->transformPoint(local));
                     ASSERT_GT(v.z, 0) << "in front of the camera";

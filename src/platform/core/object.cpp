@@ -104,6 +104,15 @@ Object* Object::root() {
     return o;
 }
 
+bool Object::activeBelow(const Object& ancestor) const {
+    for (const Object* o = this; o && o != &ancestor; o = o->parent_) {
+        if (!o->activeSelf()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Object::isChildOf(const Object* ancestor) const {
     for (const Object* o = this; o; o = o->parent_) {
         if (o == ancestor) {

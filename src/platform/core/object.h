@@ -49,6 +49,9 @@ public:
     std::string path() const;
     Object* root();
     bool isChildOf(const Object* ancestor) const;
+    // Whether this object and each parent below `ancestor` are switched on: whether it shows
+    // wherever `ancestor` does (an inactive ancestor's parts still answer for themselves).
+    bool activeBelow(const Object& ancestor) const;
 
     // Transform. Local values are relative to the parent; world values to the scene.
     Vec3 localPosition() const { return localPosition_; }

@@ -48,3 +48,24 @@ TEST(Lookup, HierarchyOrderWithAndWithoutInactiveObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part shows below its ancestor when it and every object between are switched on, whatever the
+// ancestor itself is (a model kept inactive while its parts are copied).
+TEST(Lookup, ActiveBelowLooksOnlyUpToTheAncestor) {
+    World world;
+    Object* model = world.createObject("model");
+    Object* body = world.createObject("body", model);
+    Object* flame = world.createObject("flame", body);
+    Object* tip = world.createObject("tip", flame);
+    flame->setActive(false);
+    model->setActive(false);
+    EXPECT_TRUE(body->activeBelow(*model));
+    EXPECT_FALSE(flame->activeBelow(*model));
+    EXPECT_FALSE(tip->activeBelow(*model)) << "under a switched-off part";
+    EXPECT_TRUE(tip->activeBelow(*flame));
+    EXPECT_TRUE(model->activeBelow(*model));
+}
+
+}  // namespace
