@@ -26,6 +26,7 @@ void registerGameplayTypes() {
     t.add<Weather>();
     t.add<RainStreaks>();
     t.add<NightHeadlights>();
+    t.add<NightSigns>();
     t.add<DamageSmoke>();
     t.add<DamageTint>();
     t.add<GhostRun>();

@@ -130,6 +130,19 @@ void NightHeadlights::onLateFrame() {
     pool->setPositionAndRotation(at, platform::Quat::lookRotation(forward, platform::kUp));
 }
 
+void NightSigns::onStart() {
+    const bool night = platform::prefs(world()).getString(progress::kMode, "") == progress::kNight;
+    for (const std::shared_ptr<platform::Material>& m : materials) {
+        if (m) {
+            m->shader = night ? platform::Shader::Unlit : platform::Shader::Standard;
+        }
+    }
+}
+
+platform::Reflect<NightSigns> NightSigns::reflect() {
+    return platform::Reflect<NightSigns>("NightSigns").field("materials", &NightSigns::materials);
+}
+
 platform::Reflect<NightHeadlights> NightHeadlights::reflect() {
     return platform::Reflect<NightHeadlights>("NightHeadlights")
         .field("reach", &NightHeadlights::reach)

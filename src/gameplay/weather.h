@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/core/reflect.h"
 #include "platform/core/world.h"
+
+namespace platform {
+class Material;
+}
 
 namespace gameplay {
 
@@ -38,6 +43,19 @@ protected:
 private:
     platform::Ref<platform::Object> vehicle_;
     platform::Ref<platform::Object> pool_;
+};
+
+// At night the road signs glow as headlights make reflective signs do: the listed materials draw
+// unlit, so their arrows and stripes stay as bright and as readable as by day. By day they are lit
+// by the scene again (the materials are shared by every level, so each start sets them).
+class NightSigns final : public platform::Behaviour {
+public:
+    std::vector<std::shared_ptr<platform::Material>> materials;
+
+    static platform::Reflect<NightSigns> reflect();
+
+protected:
+    void onStart() override;
 };
 
 // Rain falling around the camera: `drops` thin streaks in a box about it, falling and starting

@@ -9,6 +9,7 @@
 #include "objectives/splash.h"
 #include "platform/core/object.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/prefs.h"
 #include "platform/vehicle/vehicle_test_context.h"
@@ -34,6 +35,20 @@ TEST(Weather, OnlyRainBringsTheRainLook) {
         EXPECT_EQ(look->activeSelf(), rain);
         EXPECT_FLOAT_EQ(sun->intensity, rain ? 2 * w->rainSunlight : 2);
         EXPECT_FLOAT_EQ(lamp->intensity, 1) << "only the sun is behind the clouds";
+    }
+}
+
+// The signs glow at night and are lit by the scene again by day, on the same shared material.
+TEST(NightSigns, SignsDrawUnlitOnlyAtNight) {
+    auto chevron = std::make_shared<platform::Material>();
+    for (const char* mode : {"Night", "Day", "Night", ""}) {
+        SCOPED_TRACE(mode);
+        platform::World world;
+        platform::prefs(world).setString("Mode", mode);
+        world.createObjectWith<gameplay::NightSigns>("Signs")->materials = {chevron, nullptr};
+        world.step(1.0f / 60);
+        EXPECT_EQ(chevron->shader,
+                  std::string(mode) == "Night" ? platform::Shader::Unlit : platform::Shader::Standard);
     }
 }
 
