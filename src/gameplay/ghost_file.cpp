@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,15 @@ namespace gameplay {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'Y', 'G', 'H'};
+
+// The same bits as another type of the same size (the web build's library has no std::bit_cast).
+template <class To, class From>
+To sameBits(From v) {
+    static_assert(sizeof(To) == sizeof(From));
+    To out;
+    std::memcpy(&out, &v, sizeof out);
+    return out;
+}
 constexpr uint32_t kVersion = 1;
 // More would be a run far longer than any level's time: the file is damaged.
 constexpr uint32_t kMaxPoses = 1u << 20;
@@ -23,12 +31,12 @@ public:
             out_.push_back(static_cast<char>((v >> (8 * i)) & 0xffu));
         }
     }
-    void i32(int32_t v) { u32(std::bit_cast<uint32_t>(v)); }
+    void i32(int32_t v) { u32(sameBits<uint32_t>(v)); }
     void u64(uint64_t v) {
         u32(static_cast<uint32_t>(v));
         u32(static_cast<uint32_t>(v >> 32));
     }
-    void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+    void f32(float v) { u32(sameBits<uint32_t>(v)); }
     void bytes(const char* p, size_t n) { out_.append(p, n); }
     std::string& text() { return out_; }
 
@@ -53,7 +61,7 @@ public:
     bool i32(int32_t& v) {
         uint32_t u = 0;
         bool ok = u32(u);
-        v = std::bit_cast<int32_t>(u);
+        v = sameBits<int32_t>(u);
         return ok;
     }
     bool u64(uint64_t& v) {
@@ -66,7 +74,7 @@ public:
     bool f32(float& v) {
         uint32_t u = 0;
         bool ok = u32(u);
-        v = std::bit_cast<float>(u);
+        v = sameBits<float>(u);
         return ok && std::isfinite(v);
     }
     size_t left() const { return in_.size() - at_; }
@@ -93,7 +101,7 @@ void Fingerprint::addBytes(std::string_view bytes) {
 
 void Fingerprint::add(float v) {
     // Minus zero and zero are the same place.
-    const uint32_t bits = std::bit_cast<uint32_t>(v == 0 ? 0.0f : v);
+    const uint32_t bits = sameBits<uint32_t>(v == 0 ? 0.0f : v);
     char b[4];
     std::memcpy(b, &bits, 4);
     addBytes(std::string_view(b, 4));

@@ -59,7 +59,11 @@ void StageFraming::onLateFrame() {
         }
     }
     if (!camera || !vehicle) {
-        object().setPosition(scenePosition_);
+        // Back where the scene put it, unless another framing (of the screen now shown) moved it.
+        if (placed_ && object().position() == placedAt_) {
+            object().setPosition(scenePosition_);
+        }
+        placed_ = false;
         return;
     }
     if (vehicle != measured_) {
@@ -75,7 +79,9 @@ void StageFraming::onLateFrame() {
     const float scale = canvas ? world().system<platform::UiSystem>().scaleOf(*canvas) : 1.0f;
     // The free part of the screen in normalised device units, -1 to 1 both ways.
     const float left = std::clamp(finiteOr(leftInset, 0) * scale / px.x, 0.0f, 0.9f) * 2 - 1;
-    const float right = 1 - std::clamp(finiteOr(rightInset, 0) * scale / px.x, 0.0f, 0.9f) * 2;
+    const float right = endBeforeMiddle >= 0
+                            ? std::clamp(-finiteOr(endBeforeMiddle, 0) * scale / px.x * 2, left + 0.1f, 1.0f)
+                            : 1 - std::clamp(finiteOr(rightInset, 0) * scale / px.x, 0.0f, 0.9f) * 2;
     const float top = 1 - std::clamp(finiteOr(topInset, 0) * scale / px.y, 0.0f, 0.9f) * 2;
     const float bottom = std::clamp(finiteOr(bottomInset, 0) * scale / px.y, 0.0f, 0.9f) * 2 - 1;
     const float share = std::clamp(finiteOr(fill, 0.92f), 0.1f, 1.0f);
@@ -100,7 +106,9 @@ void StageFraming::onLateFrame() {
         platform::Vec3{std::tan((angleLeft + angleRight) / 2), std::tan((angleDown + angleUp) / 2), 1}
             .normalized();
     const platform::Vec3 middle = stand->transformPoint(bounds_.middle);
-    object().setPosition(middle - turn * (towards * d));
+    placedAt_ = middle - turn * (towards * d);
+    placed_ = true;
+    object().setPosition(placedAt_);
 }
 
 platform::Reflect<StageFraming> StageFraming::reflect() {
@@ -112,6 +120,7 @@ platform::Reflect<StageFraming> StageFraming::reflect() {
         .field("rightInset", &StageFraming::rightInset)
         .field("topInset", &StageFraming::topInset)
         .field("bottomInset", &StageFraming::bottomInset)
+        .field("endBeforeMiddle", &StageFraming::endBeforeMiddle)
         .field("fill", &StageFraming::fill);
 }
 

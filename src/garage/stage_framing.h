@@ -15,7 +15,8 @@ namespace garage {
 // whichever way its stand has turned it, stays whole in the part of the screen that the garage's
 // controls leave free: `leftInset` canvas units from the left (the info panel and the left arrow),
 // `rightInset` from the right (the right arrow), `topInset` from the top and `bottomInset` from the
-// bottom. Elsewhere the camera is where its scene put it.
+// bottom. Elsewhere the camera is where its scene put it; several framings of one camera, each for
+// its own screen, take turns.
 class StageFraming final : public platform::Behaviour {
 public:
     platform::Ref<platform::Object> screen;
@@ -25,6 +26,9 @@ public:
     float rightInset = 170;
     float topInset = 120;
     float bottomInset = 240;
+    // When 0 or more, the free part ends this many canvas units left of the screen's middle (beside
+    // a menu centred on the screen) instead of `rightInset` from the right.
+    float endBeforeMiddle = -1;
     float fill = 0.92f;  // of the free width or height the vehicle takes at most
 
     static platform::Reflect<StageFraming> reflect();
@@ -45,6 +49,8 @@ protected:
 
 private:
     platform::Vec3 scenePosition_;
+    bool placed_ = false;  // this framing placed the camera, at `placedAt_`
+    platform::Vec3 placedAt_;
     const platform::Object* measured_ = nullptr;  // the vehicle `bounds_` were taken of
     Bounds bounds_;
 };

@@ -94,23 +94,40 @@ TEST(StageFraming, TheVehicleFitsBetweenTheControlsAtEveryAspectRatio) {
     }
 }
 
-// Away from the garage the camera is where the scene put it.
-TEST(StageFraming, OtherScreensKeepTheScenesCamera) {
+// Two framings of one camera, each for its own screen (the garage, the main menu), take turns; with
+// neither screen shown the camera is where the scene put it.
+TEST(StageFraming, FramingsOfTwoScreensTakeTurnsAndOtherScreensKeepTheScenesCamera) {
     platform::World world;
-    platform::Object* screen = world.createObject("Garage");
+    platform::Object* garage = world.createObject("Garage");
+    platform::Object* menu = world.createObject("Main Menu");
     platform::Object* stand = world.createObject("VehiclesParent");
     world.createObject("Vehicle", stand)->addComponent<platform::MeshRenderer>();
     platform::Object* eye = world.createObject("Main Camera");
     eye->setPosition({0, 3, -8});
     eye->addComponent<platform::Camera>();
-    auto* framing = eye->addComponent<garage::StageFraming>();
-    framing->screen = screen;
-    framing->vehicles = stand;
+    auto* inGarage = eye->addComponent<garage::StageFraming>();
+    inGarage->screen = garage;
+    inGarage->vehicles = stand;
+    auto* onMenu = eye->addComponent<garage::StageFraming>();
+    onMenu->screen = menu;
+    onMenu->vehicles = stand;
+    onMenu->leftInset = 40;
+    onMenu->endBeforeMiddle = 300;
+    menu->setActive(false);
     world.step(1.0f / 60);
-    EXPECT_NE(eye->position().z, -8) << "framed in the garage";
-    screen->setActive(false);
+    const Vec3 framedInGarage = eye->position();
+    EXPECT_NE(framedInGarage.z, -8) << "framed in the garage";
+    garage->setActive(false);
+    menu->setActive(true);
+    world.step(1.0f / 60);
+    EXPECT_NE(eye->position(), framedInGarage);
+    EXPECT_GT(eye->position().x, framedInGarage.x) << "the vehicle to the left of the menu";
+    menu->setActive(false);
     world.step(1.0f / 60);
     EXPECT_EQ(eye->position(), (Vec3{0, 3, -8}));
+    garage->setActive(true);
+    world.step(1.0f / 60);
+    EXPECT_EQ(eye->position(), framedInGarage);
 }
 
 }  // namespace
