@@ -4,6 +4,7 @@
 #include "gameplay/damage_smoke.h"
 #include "gameplay/damage_tint.h"
 #include "gameplay/driving_line.h"
+#include "gameplay/finish_distance.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/ghost_run.h"
 #include "gameplay/level_loader.h"
@@ -30,6 +31,7 @@ void registerGameplayTypes() {
     t.add<DamageSmoke>();
     t.add<DamageTint>();
     t.add<GhostRun>();
+    t.add<FinishDistance>();
     t.add<LevelManager>();
     t.add<LevelLoader>();
     t.add<Car>();
