@@ -30,9 +30,8 @@ float FinishDistance::metresLeft(const platform::Object& level, const platform::
 
 void FinishDistance::onFrame() {
     GameManager* gm = GameManager::Instance();
-    const float left = gm->levelManager && gm->vehicle
-                           ? metresLeft(gm->levelManager->object(), *gm->vehicle)
-                           : -1.0f;
+    const float left =
+        gm->levelManager && gm->vehicle ? metresLeft(gm->levelManager->object(), *gm->vehicle) : -1.0f;
     if (panel && panel->activeSelf() != (left >= 0)) {
         panel->setActive(left >= 0);
     }

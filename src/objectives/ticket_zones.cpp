@@ -7,8 +7,9 @@
 
 namespace objectives {
 
+// The ticket names what the player did at a traffic signal: ran the red light.
 std::string signalTicket(const std::string& playerName) {
-    return "Name : " + playerName + "\nViolation : Speed Limit\nFine : $ 200";
+    return "Name : " + playerName + "\nViolation : Red Light\nFine : $ 200";
 }
 
 void SignalArea::onTriggerEnter(platform::Collider& other) {

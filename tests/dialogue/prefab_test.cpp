@@ -34,7 +34,7 @@ TEST(DialogueBoxPrefab, OpensTypesTheTicketAndClosesItselfAfterItsDelay) {
     world.step(kFrame);
     EXPECT_EQ(panel->localScale().x, 0) << "hidden until a message comes";
 
-    const std::string ticket = "Name : Player\nViolation : Speed Limit\nFine : $ 200";
+    const std::string ticket = "Name : Player\nViolation : Red Light\nFine : $ 200";
     box->ShowMessage(ticket);
     int frames = 0;
     while (box->dialogueText->text != ticket && frames < 600) {

@@ -36,8 +36,8 @@ TEST_F(LevelProps, SignalZoneHandsATicketAtEveryEntry) {
     struct Case {
         const char* storedName;  // null: nothing stored
         const char* ticket;
-    } cases[] = {{nullptr, "Name : Player\nViolation : Speed Limit\nFine : $ 200"},
-                 {"Ana", "Name : Ana\nViolation : Speed Limit\nFine : $ 200"}};
+    } cases[] = {{nullptr, "Name : Player\nViolation : Red Light\nFine : $ 200"},
+                 {"Ana", "Name : Ana\nViolation : Red Light\nFine : $ 200"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticket);
         platform::setPrefs(world, nullptr);
