@@ -7,6 +7,7 @@
 #include "menus/level.h"
 #include "menus/level_selection.h"
 #include "menus/level_selection_page_type.h"
+#include "menus/locked_play.h"
 #include "menus/main_menu.h"
 #include "menus/menu_focus.h"
 #include "menus/mode_selection.h"
@@ -35,6 +36,7 @@ void registerMenusTypes() {
     platform::types().add<SetTextures>();
     platform::types().add<Level>();
     platform::types().add<LevelSelection>();
+    platform::types().add<LockedPlay>();
     platform::types().add<LevelSelectionPageType>();
     platform::types().add<PageController>();
     platform::types().add<ScreenSwitch>();

@@ -2,9 +2,11 @@
 #include "menus/level.h"
 #include "menus/level_selection.h"
 #include "menus/level_selection_page_type.h"
+#include "menus/locked_play.h"
 #include "menus/page_controller.h"
 #include "menus/selection_manager.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "progress/progress.h"
 
@@ -116,6 +118,25 @@ TEST_F(LevelLists, ALockedPickHighlightsWithoutStoringAndNextSaysWhyNothingStart
     step();
     EXPECT_EQ(platform::prefs(world).getInt("Level"), 3);
     EXPECT_EQ(gamePlayLoads, 1);
+}
+
+// Play looks disabled (greyed) exactly while a locked level is picked.
+TEST_F(LevelLists, PlayIsGreyedWhileALockedLevelIsPicked) {
+    platform::prefs(world).setInt("UnlockedLevels", 5);
+    buildList(20);
+    auto* play = world.createObjectWith<platform::Image>("Play", &list->object());
+    play->color = {1, 0.54f, 0, 1};
+    auto* look = list->object().addComponent<menus::LockedPlay>();
+    look->levelSelection = list;
+    look->playImage = play;
+    step();
+    EXPECT_EQ(play->color, (platform::Color{1, 0.54f, 0, 1})) << "level 5, open, is picked at the start";
+    click(entries[6]);
+    step();
+    EXPECT_EQ(play->color, look->lockedColor);
+    click(entries[1]);
+    step();
+    EXPECT_EQ(play->color, (platform::Color{1, 0.54f, 0, 1}));
 }
 
 // A won level's tile shows its best stars and time; one not won yet shows nothing.
