@@ -43,9 +43,6 @@ constexpr int kDrawsPerFlush = 64;
 // Meshes whose bounding sphere is seen smaller than this radius, in pixels of the drawn picture,
 // are not drawn.
 constexpr float kMinPixels = 1.0f;
-// How far from a pixel the edge smoothing reads, at most (its widest reads lie 4 pixels out along
-// the edge, and each is filtered across one more).
-constexpr int kSmoothingReach = 6;
 
 Mat4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
     Mat4 r;
@@ -140,19 +137,6 @@ Vec3 shown(Vec3 v) {
 
 }  // namespace
 
-ShadowQuality shadowQualityFor(const platform::QualitySettings::Level& level) {
-    ShadowQuality q;
-    if (!level.shadows) {
-        return q;
-    }
-    // One filtered comparison softens an edge across a texel; a wider filter costs its square in
-    // reads per pixel (3 by 3 made the top level a quarter slower).
-    q.mapSize = std::clamp(level.shadowMapSize, 256, 4096);
-    q.radius = std::isfinite(level.shadowRadius) ? std::clamp(level.shadowRadius, 5.0f, 500.0f) : 45.0f;
-    q.smooth = level.smoothShadows;
-    return q;
-}
-
 SceneRenderer::SceneRenderer(GpuResources& resources)
     : resources_(resources), frame_(std::make_unique<platform::RenderFrame>()) {}
 
@@ -207,73 +191,38 @@ bool SceneRenderer::create(std::string& error) {
                                           &depthBits);
     while (glGetError() != GL_NO_ERROR) {
     }
-    windowDepth_ = depthBits >= 16;
+    device_.windowDepth = depthBits >= 16;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    softwareRasteriser_ =
+    device_.softwareRasteriser =
         renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
                      std::strstr(renderer, "SwiftShader"));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    device_.maxSamples = maxSamples;
     return true;
-}
-
-float pixelLimitScale(float maxMegapixels, int width, int height) {
-    double pixels = static_cast<double>(std::max(width, 1)) * static_cast<double>(std::max(height, 1));
-    if (!std::isfinite(maxMegapixels) || maxMegapixels <= 0 || pixels <= maxMegapixels * 1e6) {
-        return 1.0f;
-    }
-    return static_cast<float>(std::sqrt(maxMegapixels * 1e6 / pixels));
 }
 
 void SceneRenderer::draw(const platform::RenderFrame& frame, int windowWidth, int windowHeight,
                          const std::vector<PixelRect>& hidden) {
-    const auto& quality = frame.quality;
-    float scale =
-        std::isfinite(quality.resolutionScale) ? std::clamp(quality.resolutionScale, 0.25f, 2.0f) : 1.0f;
-    scale = std::min(scale, pixelLimitScale(quality.maxMegapixels, windowWidth, windowHeight));
-    // A software rasteriser pays more for scaling a smaller picture up to the window (a pass over
-    // every pixel) than it saves in drawing it: it draws at the window's size.
-    if (softwareRasteriser_) {
-        scale = std::max(scale, 1.0f);
-    }
-    int w = platform::math::clampToInt(std::lround(static_cast<double>(windowWidth) * scale));
-    int h = platform::math::clampToInt(std::lround(static_cast<double>(windowHeight) * scale));
-    // Edges are smoothed from the finished picture, so it is drawn off-screen.
-    targets_.ensureView(w, h, quality.antiAliasing,
-                        windowDepth_ && w == windowWidth && h == windowHeight && !quality.edgeSmoothing);
-    // Plain shading reads the road and ground's nearest texel; otherwise their mipmap levels blend
-    // or switch.
-    resources_.setFiltering(quality.plainShading     ? GpuResources::Filtering::Texels
-                            : quality.blendedMipmaps ? GpuResources::Filtering::Blended
-                                                     : GpuResources::Filtering::OneLevel);
-
-    // Directional lights, the brightest first; the first that casts shadows is the main light.
+    const platform::FramePlan plan = platform::planFrame(frame, device_, windowWidth, windowHeight);
+    targets_.ensureView(plan.width, plan.height, plan.samples, plan.direct);
+    resources_.setFiltering(
+        plan.filtering == platform::FramePlan::Filtering::Texels    ? GpuResources::Filtering::Texels
+        : plan.filtering == platform::FramePlan::Filtering::Blended ? GpuResources::Filtering::Blended
+                                                                    : GpuResources::Filtering::OneLevel);
     int directional[kMaxLights] = {};
-    int count = 0;
-    for (size_t i = 0; i < frame.lights.size() && count < kMaxLights; ++i) {
-        if (frame.lights[i].type == platform::Light::Type::Directional && frame.lights[i].intensity > 0) {
-            directional[count++] = static_cast<int>(i);
-        }
-    }
-    std::sort(directional, directional + count, [&](int a, int b) {
-        return frame.lights[static_cast<size_t>(a)].intensity >
-               frame.lights[static_cast<size_t>(b)].intensity;
-    });
-    int shadowLight = -1;
-    for (int k = 0; k < count; ++k) {
-        if (frame.lights[static_cast<size_t>(directional[k])].shadows) {
-            shadowLight = k;
-            break;
-        }
-    }
+    const int count = static_cast<int>(std::min(plan.lights.size(), static_cast<size_t>(kMaxLights)));
+    std::copy_n(plan.lights.begin(), count, directional);
 
-    ShadowQuality sq = shadowQualityFor(quality);
+    int shadowLight = plan.shadowLight;
     Mat4 shadowMatrix;
-    if (frame.camera && shadowLight >= 0 && sq.mapSize > 0 && shadow_.ready()) {
-        targets_.ensureShadow(sq.mapSize);
-        targets_.setShadowFilter(sq.smooth);
-        drawShadowMap(frame, sq, frame.lights[static_cast<size_t>(directional[shadowLight])].direction,
-                      shadowMatrix);
+    if (shadowLight >= 0 && shadow_.ready()) {
+        targets_.ensureShadow(plan.shadow.mapSize);
+        targets_.setShadowFilter(plan.shadow.smooth);
+        drawShadowMap(frame, plan.shadow,
+                      frame.lights[static_cast<size_t>(directional[shadowLight])].direction, shadowMatrix);
         // A software rasteriser draws the map while the meshes are set up (see drawMeshes).
-        if (softwareRasteriser_) {
+        if (plan.overlapWithCpu) {
             glFlush();
         }
     } else {
@@ -286,18 +235,13 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int windowWidth, in
     glDepthMask(GL_TRUE);
     Color clear = frame.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1);
-    // A gradient sky is as cheap to draw everywhere as to test against the depth of what covers
-    // it, and it makes clearing the colour unnecessary: it goes first. A cube map is looked up per
-    // pixel, so it goes last and fills only what nothing covers.
-    bool sky = frame.camera && frame.clearToSky && frame.sky;
-    bool skyFirst = sky && frame.sky->shader != platform::Shader::SkyCube;
+    const bool skyFirst = plan.sky == platform::FramePlan::Sky::First;
     glClear(skyFirst ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Only a view of the window's size lines up with the UI.
-    if (targets_.width() == windowWidth && targets_.height() == windowHeight) {
-        leaveOut(hidden, windowHeight, quality.edgeSmoothing ? kSmoothingReach : 0);
+    if (plan.leaveOutHidden) {
+        leaveOut(hidden, windowHeight, plan.leaveOutMargin);
     }
     drawn_ = 0;
-    if (frame.camera) {
+    if (plan.drawScene) {
         float aspect = static_cast<float>(targets_.width()) / static_cast<float>(targets_.height());
         Mat4 projection = Mat4::perspective(frame.fieldOfView, aspect, frame.nearPlane, frame.farPlane);
         Mat4 viewProjection = projection * frame.view;
@@ -308,21 +252,23 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int windowWidth, in
             drawSky(frame, projection, count > 0 ? directional[0] : -1, false);
         }
         drawMeshes(frame, viewProjection, shadowMatrix, shadowLight, directional, count);
-        if (sky && !skyFirst) {
+        if (plan.sky == platform::FramePlan::Sky::Last) {
             drawSky(frame, projection, count > 0 ? directional[0] : -1, true);
         }
     }
-    if (targets_.direct()) {
+    finish(plan, windowWidth, windowHeight);
+}
+
+void SceneRenderer::finish(const platform::FramePlan& plan, int windowWidth, int windowHeight) {
+    using Output = platform::FramePlan::Output;
+    if (plan.output == Output::Direct) {
         // The last meshes and the sky are shaded while the UI is laid out.
-        if (softwareRasteriser_) {
+        if (plan.overlapWithCpu) {
             glFlush();
         }
         return;
     }
-    // Onto the window: a multisampled picture of the window's size resolves straight into it;
-    // anything else is resolved, then drawn scaled or with its edges smoothed.
-    bool windowSize = targets_.width() == windowWidth && targets_.height() == windowHeight;
-    if (targets_.samples() > 0 && windowSize && directResolve_ && !quality.edgeSmoothing) {
+    if (plan.output == Output::ResolveBlit && directResolve_) {
         while (glGetError() != GL_NO_ERROR) {
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.drawFramebuffer());
@@ -342,12 +288,14 @@ void SceneRenderer::draw(const platform::RenderFrame& frame, int windowWidth, in
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    GlProgram& pass = quality.edgeSmoothing ? smoothEdges_ : windowSize ? copy_ : blit_;
+    GlProgram& pass = plan.output == Output::SmoothEdges ? smoothEdges_
+                      : plan.output == Output::Scale     ? blit_
+                                                         : copy_;
     if (!pass.ready()) {
         return;
     }
     pass.use();
-    if (quality.edgeSmoothing) {
+    if (plan.output == Output::SmoothEdges) {
         pass.set("uTexel", platform::Vec2{1.0f / static_cast<float>(targets_.width()),
                                           1.0f / static_cast<float>(targets_.height())});
     }
@@ -762,7 +710,7 @@ void SceneRenderer::drawMeshes(const platform::RenderFrame& frame, const Mat4& v
         drawItem(item);
         // A software rasteriser shades only what has been flushed to it: handed the frame in
         // parts, it shades the near things while the far ones are still being set up.
-        if (softwareRasteriser_ && ++sinceFlush == kDrawsPerFlush) {
+        if (device_.softwareRasteriser && ++sinceFlush == kDrawsPerFlush) {
             glFlush();
             sinceFlush = 0;
         }

@@ -11,6 +11,7 @@
 #include "app/desktop/render_targets.h"
 #include "app/desktop/sky_cover.h"
 #include "app/desktop/ui_cover.h"
+#include "platform/render/frame_plan.h"
 #include "platform/render/mat4.h"
 #include "platform/render/quality_settings.h"
 
@@ -23,23 +24,13 @@ class World;
 
 namespace app::desktop {
 
-// The share of a window's width and height that its quality level's pixel limit lets the 3-D view
-// draw (1 when the window is within it).
-float pixelLimitScale(float maxMegapixels, int width, int height);
+using platform::ShadowQuality;
 
-// What a quality level means for drawing, beyond the table's own fields.
-struct ShadowQuality {
-    int mapSize = 0;     // pixels square; 0: no shadows
-    bool smooth = true;  // each comparison filtered across four texels; else hard edges
-    float radius = 45;   // m around the camera's view that the map covers
-};
-ShadowQuality shadowQualityFor(const platform::QualitySettings::Level& level);
-
-// Draws the render model's frame: the shadow map from the main light, the sky and the meshes,
-// all at the quality level's resolution and anti-aliasing, into the window or off-screen and then
-// onto the window (with its edges smoothed when the level asks). Casters that have stood still for a while
-// are drawn into the shadow map only when the light's view moves on; each frame starts from them and adds the
-// ones that move.
+// Carries out the plan of each frame (platform::planFrame): draws the shadow map from the main light, the sky
+// and the meshes, all at the quality level's resolution and anti-aliasing, into the window or off-screen and
+// then onto the window (with its edges smoothed when the level asks). Casters that have stood still for a
+// while are drawn into the shadow map only when the light's view moves on; each frame starts from them and
+// adds the ones that move.
 class SceneRenderer {
 public:
     explicit SceneRenderer(GpuResources& resources);
@@ -92,6 +83,8 @@ private:
     // there: what opaque UI covers costs its pixels once instead of twice. Edge smoothing reads a
     // few pixels around each, so those next to the UI are drawn.
     void leaveOut(const std::vector<PixelRect>& hidden, int windowHeight, int margin);
+    // Puts the drawn picture onto the window as the plan says.
+    void finish(const platform::FramePlan& plan, int windowWidth, int windowHeight);
     void drawShadowMap(const platform::RenderFrame& frame, const ShadowQuality& q,
                        const platform::Vec3& lightDir, platform::Mat4& shadowMatrix);
     // Notes which casters moved; true when the still casters' map must be drawn again.
@@ -123,8 +116,7 @@ private:
     GlProgram smoothEdges_;
     GLuint emptyVao_ = 0;
     bool directResolve_ = true;
-    bool windowDepth_ = false;
-    bool softwareRasteriser_ = false;
+    platform::DeviceProfile device_;
     std::unordered_map<const platform::MeshRenderer*, Caster> casters_;
     StillView stillView_;
     bool stillValid_ = false;
