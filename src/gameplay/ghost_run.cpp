@@ -198,11 +198,11 @@ void GhostRun::showSplit(float seconds) {
     splitLeft_ = std::isfinite(splitSeconds) ? std::clamp(splitSeconds, 0.1f, 60.0f) : 3.0f;
 }
 
-int32_t GhostRun::scoreWith(int32_t level, int32_t hundredths) const {
+int32_t GhostRun::scoreWith(int32_t level, int32_t hundredths) {
     // The mode's score: the whole seconds left on the clock in each level's best time attack win,
     // added up over the career.
     GameManager* gm = GameManager::Instance();
-    progress::Progress stored(const_cast<platform::World&>(world()));
+    progress::Progress stored(world());
     int32_t score = 0;
     for (size_t i = 0; i < gm->Levels.size(); ++i) {
         const int32_t n = static_cast<int32_t>(i) + 1;
@@ -235,10 +235,10 @@ void GhostRun::finish() {
         const std::string path = platform::persistentDataPath() + "/" + ghostFileName(recording_.level);
         std::string why;
         if (platform::writeFileAtomic(path, encodeGhost(recording_), &why)) {
-            platform::log::info("ghost", "level " + std::to_string(recording_.level) + ": a new best run, " +
-                                             std::to_string(hundredths / 100) + "." +
-                                             std::to_string(hundredths % 100 / 10) +
-                                             std::to_string(hundredths % 10) + " s");
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.2f", hundredths / 100.0);
+            platform::log::info(
+                "ghost", "level " + std::to_string(recording_.level) + ": a new best run, " + seconds + " s");
         } else {
             platform::log::warn("ghost", "the new best run cannot be kept: " + why);
         }

@@ -50,7 +50,7 @@ private:
     void buildGhost(const platform::Object& model);
     void finish();
     void showSplit(float seconds);
-    int32_t scoreWith(int32_t level, int32_t hundredths) const;
+    int32_t scoreWith(int32_t level, int32_t hundredths);
 
     bool active_ = false;
     bool done_ = false;
