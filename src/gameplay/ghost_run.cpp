@@ -14,6 +14,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/data_folder.h"
 #include "platform/ui/label.h"
@@ -127,7 +128,12 @@ void GhostRun::buildGhost(const platform::Object& model) {
         drawn->segments = r->segments;
         drawn->arcDegrees = r->arcDegrees;
         drawn->mesh = r->mesh;
-        drawn->material = r->material;
+        // Unlit copies of the car's materials: the ghost glows the same in sun, shade and night,
+        // a see-through silhouette rather than a second car.
+        auto glow = r->material ? std::make_shared<platform::Material>(*r->material)
+                                : std::make_shared<platform::Material>();
+        glow->shader = platform::Shader::Unlit;
+        drawn->material = std::move(glow);
         drawn->color = {tint.r, tint.g, tint.b, std::clamp(tint.a, 0.05f, 0.95f)};
         drawn->castShadows = false;
         drawn->receiveShadows = false;
