@@ -11,14 +11,6 @@
 #include "platform/ui/ui_system.h"
 
 namespace garage {
-namespace {
-
-float finiteOr(float v, float fallback) {
-    return std::isfinite(v) ? v : fallback;
-}
-
-}  // namespace
-
 bool StageFraming::turningBounds(const platform::Object& vehicle, const platform::Object& stand,
                                  Bounds& out) {
     // In the stand's frame the turn is about its y axis: a point's distance from that axis and its
@@ -78,13 +70,15 @@ void StageFraming::onLateFrame() {
     }
     const float scale = canvas ? world().system<platform::UiSystem>().scaleOf(*canvas) : 1.0f;
     // The free part of the screen in normalised device units, -1 to 1 both ways.
-    const float left = std::clamp(finiteOr(leftInset, 0) * scale / px.x, 0.0f, 0.9f) * 2 - 1;
-    const float right = endBeforeMiddle >= 0
-                            ? std::clamp(-finiteOr(endBeforeMiddle, 0) * scale / px.x * 2, left + 0.1f, 1.0f)
-                            : 1 - std::clamp(finiteOr(rightInset, 0) * scale / px.x, 0.0f, 0.9f) * 2;
-    const float top = 1 - std::clamp(finiteOr(topInset, 0) * scale / px.y, 0.0f, 0.9f) * 2;
-    const float bottom = std::clamp(finiteOr(bottomInset, 0) * scale / px.y, 0.0f, 0.9f) * 2 - 1;
-    const float share = std::clamp(finiteOr(fill, 0.92f), 0.1f, 1.0f);
+    const float left = std::clamp(platform::math::finiteOr(leftInset, 0) * scale / px.x, 0.0f, 0.9f) * 2 - 1;
+    const float right =
+        endBeforeMiddle >= 0
+            ? std::clamp(-platform::math::finiteOr(endBeforeMiddle, 0) * scale / px.x * 2, left + 0.1f, 1.0f)
+            : 1 - std::clamp(platform::math::finiteOr(rightInset, 0) * scale / px.x, 0.0f, 0.9f) * 2;
+    const float top = 1 - std::clamp(platform::math::finiteOr(topInset, 0) * scale / px.y, 0.0f, 0.9f) * 2;
+    const float bottom =
+        std::clamp(platform::math::finiteOr(bottomInset, 0) * scale / px.y, 0.0f, 0.9f) * 2 - 1;
+    const float share = std::clamp(platform::math::finiteOr(fill, 0.92f), 0.1f, 1.0f);
     const float tanV = std::tan(std::clamp(camera->fieldOfView, 1.0f, 170.0f) * platform::kDegToRad / 2);
     const float tanH = tanV * px.x / px.y;
     // The free part as angles off the view axis, across and up.

@@ -20,7 +20,7 @@ using platform::Vec3;
 
 namespace {
 
-constexpr int kMaxLights = 4;
+constexpr int kMaxLights = platform::FramePlan::kMaxLights;
 // A caster that has not moved for this many frames joins the still casters' map (half a second
 // at 60 Hz): frames without a physics step must not make a driving car count as still.
 constexpr int kStillFrames = 30;

@@ -108,6 +108,10 @@ inline float clamp(float v, float lo, float hi) {
 inline float clamp01(float v) {
     return clamp(v, 0.0f, 1.0f);
 }
+// A value from a scene file, or `fallback` when it is not a finite number.
+inline float finiteOr(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 // Linear interpolation with t clamped to [0, 1].
 inline float lerp(float a, float b, float t) {
     return a + (b - a) * clamp01(t);

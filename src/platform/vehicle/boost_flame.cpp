@@ -13,10 +13,6 @@
 namespace platform::vehicle {
 namespace {
 
-float finiteOr(float v, float fallback, float lo, float hi) {
-    return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
-}
-
 MeshRenderer* cone(World& world, Object* parent, const char* name,
                    const std::shared_ptr<Material>& material) {
     Object* o = world.createObject(name, parent);
@@ -47,12 +43,6 @@ void BoostFlame::onStart() {
     flame_ = flame;
 }
 
-float BoostFlame::random01() {
-    // Its own sequence, so that effects never shift the game's seeded random numbers.
-    seed_ = seed_ * 1664525u + 1013904223u;
-    return static_cast<float>(seed_ >> 8) / 16777216.0f;
-}
-
 void BoostFlame::show(bool on) {
     if (Object* flame = flame_.get()) {
         flame->setActive(on);
@@ -77,10 +67,10 @@ void BoostFlame::onLateFrame() {
         return;
     }
     // A flicker in length and width every frame; the core is shorter and thinner.
-    const float full = finiteOr(length, 1.5f, 0.05f, 10);
-    const float across = finiteOr(width, 0.4f, 0.02f, 3);
-    const float reach = full * (0.7f + 0.3f * random01());
-    const float thick = across * (0.85f + 0.15f * random01());
+    const float full = std::clamp(math::finiteOr(length, 1.5f), 0.05f, 10.0f);
+    const float across = std::clamp(math::finiteOr(width, 0.4f), 0.02f, 3.0f);
+    const float reach = full * (0.7f + 0.3f * random_.value());
+    const float thick = across * (0.85f + 0.15f * random_.value());
     const Vec3 mouth = std::isfinite(exhaust.x + exhaust.y + exhaust.z) ? exhaust : Vec3{0, 0.35f, -2.1f};
     // The cone's base sits at the exhaust, its tip `reach` behind it.
     flame->setLocalPosition(mouth + Vec3{0, 0, -reach / 2});

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/math.h"
+#include "platform/core/random.h"
 #include "platform/core/ref.h"
 #include "platform/core/reflect.h"
 
@@ -43,12 +44,11 @@ protected:
 
 private:
     void show(bool on);
-    float random01();
 
     Ref<Object> flame_;
     std::shared_ptr<Material> outer_;
     std::shared_ptr<Material> core_;
-    uint32_t seed_ = 0x2545f491u;
+    Random random_{0x2545f491};  // its own sequence: effects never shift the game's seeded numbers
 };
 
 }  // namespace platform::vehicle

@@ -20,10 +20,6 @@ constexpr float kCarryShare = 0.25f;  // of the vehicle's velocity a new puff ke
 constexpr float kDrag = 2.5f;         // 1/s: how fast a puff loses what it was given
 constexpr float kLift = 0.15f;        // m above the contact a puff starts
 
-float finiteOr(float v, float fallback) {
-    return std::isfinite(v) ? v : fallback;
-}
-
 }  // namespace
 
 void TyreSmoke::onStart() {
@@ -77,8 +73,8 @@ void TyreSmoke::onLateFrame() {
     }
     const std::vector<Wheel*>& wheels = root->wheels();
     due_.resize(wheels.size(), -1);
-    float threshold = std::max(finiteOr(minSlideSpeed, 3.5f), 0.1f);
-    float rate = std::clamp(finiteOr(puffsPerSecond, 11), 0.0f, 60.0f);
+    float threshold = std::max(math::finiteOr(minSlideSpeed, 3.5f), 0.1f);
+    float rate = std::clamp(math::finiteOr(puffsPerSecond, 11), 0.0f, 60.0f);
     Vec3 carVelocity = root->body() ? root->body()->velocity : Vec3{};
     for (size_t i = 0; i < wheels.size(); ++i) {
         const Wheel& wheel = *wheels[i];
@@ -106,7 +102,7 @@ void TyreSmoke::emit(Vec3 at, Vec3 carVelocity, float strength, Color tint) {
     Vec3 drift{random_.value() * 2 - 1, 0, random_.value() * 2 - 1};
     p.velocity = carVelocity * kCarryShare + drift * 0.5f;
     p.age = 0;
-    p.life = std::clamp(finiteOr(puffLifeSeconds, 0.95f), 0.1f, 3.0f) * (0.8f + 0.4f * random_.value());
+    p.life = std::clamp(math::finiteOr(puffLifeSeconds, 0.95f), 0.1f, 3.0f) * (0.8f + 0.4f * random_.value());
     p.strength = strength;
     p.tint = tint;
     p.spin = random_.value() * 360;
@@ -124,16 +120,17 @@ void TyreSmoke::advance(Puff& p, float dt) const {
     float t = p.age / p.life;
     float keep = std::exp(-kDrag * dt);
     p.velocity = {p.velocity.x * keep, p.velocity.y * keep, p.velocity.z * keep};
-    Vec3 rise = kUp * (std::clamp(finiteOr(riseSpeed, 0.6f), 0.0f, 10.0f) * dt);
+    Vec3 rise = kUp * (std::clamp(math::finiteOr(riseSpeed, 0.6f), 0.0f, 10.0f) * dt);
     Vec3 at = p.object->position() + p.velocity * dt + rise;
     // It swells quickly at first, then slowly, as smoke spreads.
-    float from = std::clamp(finiteOr(startSize, 0.35f), 0.01f, 5.0f);
-    float to = std::clamp(finiteOr(endSize, 1.5f), 0.01f, 10.0f);
+    float from = std::clamp(math::finiteOr(startSize, 0.35f), 0.01f, 5.0f);
+    float to = std::clamp(math::finiteOr(endSize, 1.5f), 0.01f, 10.0f);
     float size = from + (to - from) * (1 - (1 - t) * (1 - t));
     p.object->setPositionAndRotation(at, Quat::euler(0, p.spin, 0));
     p.object->setLocalScale({size, size * 0.8f, size});
     float thicken = std::min(1.0f, t / kFadeIn);
-    float alpha = std::clamp(finiteOr(opacity, 0.42f), 0.0f, 1.0f) * p.strength * thicken * (1 - t) * (1 - t);
+    float alpha =
+        std::clamp(math::finiteOr(opacity, 0.42f), 0.0f, 1.0f) * p.strength * thicken * (1 - t) * (1 - t);
     // Below 1, so that the renderer blends it, also when the tuning asks for full opacity.
     p.object->getComponent<MeshRenderer>()->color = {p.tint.r, p.tint.g, p.tint.b, std::min(alpha, 0.95f)};
 }

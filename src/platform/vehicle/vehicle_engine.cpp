@@ -8,9 +8,6 @@
 namespace platform::vehicle {
 namespace {
 
-float finiteOr(float v, float fallback) {
-    return std::isfinite(v) ? v : fallback;
-}
 float positive(float v) {
     return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
 }
@@ -36,11 +33,11 @@ float VehicleEngine::curveAt(float fraction) const {
 
 float VehicleEngine::step(float forwardSpeed, float throttle, float reverse, bool boostHeld, bool grounded,
                           float dt) {
-    float speed = finiteOr(forwardSpeed, 0);
-    throttle = math::clamp01(finiteOr(throttle, 0));
-    reverse = math::clamp01(finiteOr(reverse, 0));
+    float speed = math::finiteOr(forwardSpeed, 0);
+    throttle = math::clamp01(math::finiteOr(throttle, 0));
+    reverse = math::clamp01(math::finiteOr(reverse, 0));
     float most = positive(maxBoost);
-    boost = math::clamp(finiteOr(boost, 0), 0, most);
+    boost = math::clamp(math::finiteOr(boost, 0), 0, most);
 
     // Boost recharges only while the button is up, so holding it on an empty tank does nothing.
     boosting_ = boostHeld && boost > 0;
